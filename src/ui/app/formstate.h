@@ -1,7 +1,8 @@
-// Small helpers the main window's handlers share: text conversion between the core's UTF-8
-// strings and Qt, the radio button of a scan mode, colours of status labels, and the rules
-// for setting controls from code.
+// Small helpers the main window's handlers share: the radio button of a scan mode, colours
+// of status labels, and the rules for setting controls from code.
 #pragma once
+
+#include "ui/platform/pathtext.h"
 
 #include <QColor>
 #include <QString>
@@ -22,14 +23,6 @@ struct ScanMode;
 }
 
 namespace mtl::ui {
-
-// Text and paths between the core (bytes, UTF-8 where valid) and Qt. A path may hold bytes
-// that are not UTF-8; each such byte travels as the lone code unit U+DC00 + byte, so that
-// converting back gives exactly the bytes the file system gave: every path round-trips.
-QString qs(std::string_view bytes);
-std::string toBytes(const QString& text);
-QStringList toQStringList(const std::vector<std::string>& lines);
-std::vector<std::string> toStdStrings(const QStringList& lines);
 
 // The radio button of a mode, found by its design name.
 QRadioButton* modeButton(TSearchForm& form, const ScanMode& mode);
