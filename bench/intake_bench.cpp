@@ -62,10 +62,10 @@ struct ScanWindow {
         form.setDialogs(&details, &fullList, nullptr, nullptr);
         if (shown) form.show();
         QApplication::processEvents();
-        form.CheckBoxSpeed->setChecked(!monitoring);
-        for (QCheckBox* on : {form.cbRecursive, form.CheckBox149}) on->setChecked(true);
-        form.ListBoxFiltry->setLines({QStringLiteral("*.tmp")});
-        form.SkanujDysk->setText(QString::fromStdString(root.string() + "/"));
+        form.settingsTab.CheckBoxSpeed->setChecked(!monitoring);
+        for (QCheckBox* on : {form.settingsTab.cbRecursive, form.settingsTab.CheckBox149}) on->setChecked(true);
+        form.modeTab.ListBoxFiltry->setLines({QStringLiteral("*.tmp")});
+        form.settingsTab.SkanujDysk->setText(QString::fromStdString(root.string() + "/"));
     }
 };
 
@@ -81,11 +81,11 @@ double scanSecondsPerHit(test::TestPlatform& platform, ui::QtEventPump& pump, co
     ScanWindow window(servicesOf(platform, pump), root, monitoring, shown);
     TSearchForm& form = window.form;
     const auto start = std::chrono::steady_clock::now();
-    form.RozpocznijSkanowanie->click();
+    form.left.RozpocznijSkanowanie->click();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    if (form.ListBox1->count() != hits || window.fullList.ListBox2->count() != hits) {
-        std::fprintf(stderr, "expected %d hits, listed %d (%s)\n", hits, form.ListBox1->count(),
-                     form.Label12->text().toUtf8().constData());
+    if (form.scanTab.ListBox1->count() != hits || window.fullList.ListBox2->count() != hits) {
+        std::fprintf(stderr, "expected %d hits, listed %d (%s)\n", hits, form.scanTab.ListBox1->count(),
+                     form.left.Label12->text().toUtf8().constData());
         for (const std::string& text : platform.dialogs.texts()) std::fprintf(stderr, "  %s\n", text.c_str());
     }
     return elapsed.count() / hits;
@@ -97,9 +97,9 @@ void timeCommandsOnALargeList(test::TestPlatform& platform, ui::QtEventPump& pum
 {
     ScanWindow window(servicesOf(platform, pump), root, false, true);
     TSearchForm& form = window.form;
-    form.RozpocznijSkanowanie->click();
+    form.left.RozpocznijSkanowanie->click();
     QApplication::processEvents();
-    const int entries = form.ListBox1->count();
+    const int entries = form.scanTab.ListBox1->count();
 
     auto timed = [](const char* what, const std::function<void()>& command) {
         const auto start = std::chrono::steady_clock::now();
@@ -110,7 +110,7 @@ void timeCommandsOnALargeList(test::TestPlatform& platform, ui::QtEventPump& pum
         std::fflush(stdout);
     };
     auto selectFirstHalf = [&form] {
-        ui::CheckListBox* list = form.ListBox1;
+        ui::CheckListBox* list = form.scanTab.ListBox1;
         list->clearSelection();
         list->selectionModel()->select(QItemSelection(list->model()->index(0, 0),
                                                       list->model()->index(list->count() / 2 - 1, 0)),
@@ -119,21 +119,21 @@ void timeCommandsOnALargeList(test::TestPlatform& platform, ui::QtEventPump& pum
 
     std::printf("\ncommands on a found list of %d entries\n", entries);
     timed("click on a line (details)", [&] {
-        form.ListBox1->setCurrentRow(entries / 2);
+        form.scanTab.ListBox1->setCurrentRow(entries / 2);
         form.foundList->ListBox1Click();
     });
-    timed("Sortuj liste", [&] { form.Sortujlist1->trigger(); });
-    timed("Zaznacz wszystkie pliki", [&] { form.Zaznaczwszystko1->trigger(); });
-    timed("Zaznacz pliki jako Ignorowane (all)", [&] { form.ZaznaczIgnorujdlawszystkichplikw1->trigger(); });
-    timed("Odznacz pliki jako Ignorowane (all)", [&] { form.df1->trigger(); });
+    timed("Sortuj liste", [&] { form.menus.Sortujlist1->trigger(); });
+    timed("Zaznacz wszystkie pliki", [&] { form.menus.Zaznaczwszystko1->trigger(); });
+    timed("Zaznacz pliki jako Ignorowane (all)", [&] { form.menus.ZaznaczIgnorujdlawszystkichplikw1->trigger(); });
+    timed("Odznacz pliki jako Ignorowane (all)", [&] { form.menus.df1->trigger(); });
     selectFirstHalf();
-    timed("Zaznacz pliki jako Ignorowane (half)", [&] { form.ZaznaczIgnorujdlawszystkichplikw1->trigger(); });
-    timed("Dodaj pliki do listy Ignorowan (half)", [&] { form.Usuignorowane1->trigger(); });
-    timed("compare step against that ignore list", [&] { form.Button15->click(); });
-    form.ListBox1->selectAll();
-    form.ZaznaczIgnorujdlawszystkichplikw1->trigger();
-    timed("Wyrzuc pliki z listy (all checked)", [&] { form.ylkowyrzuzlistynieusuwaj1->trigger(); });
-    timed("Wyczysc liste", [&] { form.Wyczylist1->trigger(); });
+    timed("Zaznacz pliki jako Ignorowane (half)", [&] { form.menus.ZaznaczIgnorujdlawszystkichplikw1->trigger(); });
+    timed("Dodaj pliki do listy Ignorowan (half)", [&] { form.menus.Usuignorowane1->trigger(); });
+    timed("compare step against that ignore list", [&] { form.hidden.Button15->click(); });
+    form.scanTab.ListBox1->selectAll();
+    form.menus.ZaznaczIgnorujdlawszystkichplikw1->trigger();
+    timed("Wyrzuc pliki z listy (all checked)", [&] { form.menus.ylkowyrzuzlistynieusuwaj1->trigger(); });
+    timed("Wyczysc liste", [&] { form.menus.Wyczylist1->trigger(); });
 }
 
 } // namespace

@@ -53,7 +53,7 @@ struct FoundFixture : FormFixture {
     }
     void clickLine(int row)
     {
-        CheckListBox* list = form->ListBox1;
+        CheckListBox* list = form->scanTab.ListBox1;
         const QRect place = list->visualItemRect(list->item(row));
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, place.center());
     }
@@ -68,7 +68,7 @@ struct FoundFixture : FormFixture {
     QList<bool> checks() const
     {
         QList<bool> states;
-        for (int i = 0; i < form->ListBox1->count(); ++i) states << form->ListBox1->isChecked(i);
+        for (int i = 0; i < form->scanTab.ListBox1->count(); ++i) states << form->scanTab.ListBox1->isChecked(i);
         return states;
     }
 };
@@ -129,19 +129,19 @@ private slots:
 
         FoundFixture f;
         TSearchForm& form = *f.form;
-        form.CheckBoxDzwieki->setChecked(true);
+        form.settingsTab.CheckBoxDzwieki->setChecked(true);
         // A very large file first, so that a blue comment would have to be undone.
-        form.ListBox1->addLine(f.file("ogromny.bin", 20'000'000));
+        form.scanTab.ListBox1->addLine(f.file("ogromny.bin", 20'000'000));
         const QString path = f.file("plik.tmp", std::uintmax_t(size));
-        form.ListBox1->addLine(path);
+        form.scanTab.ListBox1->addLine(path);
         f.clickLine(0);
         f.platform.sounds.played.clear();
         f.clickLine(1);
 
-        QCOMPARE(form.Edit3, path);
-        QCOMPARE(form.LabelAlerty->text(), indicator);
-        QCOMPARE(textColour(form.LabelAlerty), colour);
-        QCOMPARE(f.visiblePictures(form.Alert_Niski, form.Alert_Sredni, form.Alert_Wysoki), QStringList{picture});
+        QCOMPARE(form.hidden.Edit3, path);
+        QCOMPARE(form.left.LabelAlerty->text(), indicator);
+        QCOMPARE(textColour(form.left.LabelAlerty), colour);
+        QCOMPARE(f.visiblePictures(form.left.Alert_Niski, form.left.Alert_Sredni, form.left.Alert_Wysoki), QStringList{picture});
         QCOMPARE(f.visiblePictures(f.dialog.Alert_Niski, f.dialog.Alert_Sredni, f.dialog.Alert_Wysoki),
                  QStringList{picture});
         QCOMPARE(f.dialog.Label9->text(), QStringLiteral("plik.tmp"));
@@ -156,7 +156,7 @@ private slots:
         QCOMPARE(f.dialog.Label16->text(), QStringLiteral("Normalny (ustawiony automatycznie)"));
         QVERIFY(f.dialog.Label15->text().contains(QStringLiteral(",  ")));
 
-        const QString status = form.StatusGotowe->text();
+        const QString status = form.status.StatusGotowe->text();
         QVERIFY2(status.startsWith(QStringLiteral("Plik: plik.tmp    Rozmiar: %1 KB (%2 b)    Dane modyfikacji: ")
                                        .arg(size / 1024)
                                        .arg(size)),
@@ -174,10 +174,10 @@ private slots:
     void soundsOffPlayNothingInAnyBand()
     {
         FoundFixture f;
-        f.form->CheckBoxDzwieki->setChecked(false);
-        f.form->ListBox1->setLines({f.file("a", 700'000), f.file("b", 5'000'000), f.file("c", 11'000'000)});
+        f.form->settingsTab.CheckBoxDzwieki->setChecked(false);
+        f.form->scanTab.ListBox1->setLines({f.file("a", 700'000), f.file("b", 5'000'000), f.file("c", 11'000'000)});
         for (int row = 0; row < 3; ++row) f.clickLine(row);
-        QCOMPARE(f.form->LabelAlerty->text(), QStringLiteral("Wysoki !"));
+        QCOMPARE(f.form->left.LabelAlerty->text(), QStringLiteral("Wysoki !"));
         QVERIFY(f.platform.sounds.played.empty());
     }
 
@@ -187,7 +187,7 @@ private slots:
         const QString path = f.file(".ukryty.log", 10);
         std::filesystem::permissions(path.toStdString(), std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::remove);
-        f.form->ListBox1->addLine(path);
+        f.form->scanTab.ListBox1->addLine(path);
         f.clickLine(0);
         QCOMPARE(f.dialog.Label16->text(), QStringLiteral("Tylko do odczytu, Ukryty"));
         QCOMPARE(f.dialog.Label10->text(), QStringLiteral(".log"));
@@ -198,20 +198,20 @@ private slots:
         FoundFixture f;
         TSearchForm& form = *f.form;
         const QString big = f.file("duzy.iso", 6'000'000);
-        form.ListBox1->setLines({big, QString::fromStdString((f.folder() / "zniknal.tmp").string())});
+        form.scanTab.ListBox1->setLines({big, QString::fromStdString((f.folder() / "zniknal.tmp").string())});
         f.clickLine(0);
-        const QString status = form.StatusGotowe->text();
+        const QString status = form.status.StatusGotowe->text();
         f.clickLine(1);
-        QCOMPARE(form.Edit3, big);
-        QCOMPARE(form.StatusGotowe->text(), status);
-        QCOMPARE(form.LabelAlerty->text(), QStringLiteral("Wysoki"));
+        QCOMPARE(form.hidden.Edit3, big);
+        QCOMPARE(form.status.StatusGotowe->text(), status);
+        QCOMPARE(form.left.LabelAlerty->text(), QStringLiteral("Wysoki"));
         QCOMPARE(f.dialog.Label9->text(), QStringLiteral("duzy.iso"));
-        QVERIFY(!form.Alert_Wysoki->isHidden());
+        QVERIFY(!form.left.Alert_Wysoki->isHidden());
 
         // A click reaction with no entries at all.
-        form.ListBox1->clearLines();
+        form.scanTab.ListBox1->clearLines();
         form.foundList->ListBox1Click();
-        QCOMPARE(form.Edit3, big);
+        QCOMPARE(form.hidden.Edit3, big);
         QVERIFY(f.platform.dialogs.messages.empty());
     }
 
@@ -219,13 +219,13 @@ private slots:
     {
         FoundFixture f;
         TSearchForm& form = *f.form;
-        form.ListBox1->setLines({f.file("pierwszy.tmp", 5), f.file("drugi.tmp", 6)});
+        form.scanTab.ListBox1->setLines({f.file("pierwszy.tmp", 5), f.file("drugi.tmp", 6)});
         // As the path ignore list leaves it.
         f.dialog.Label18->hide();
         f.dialog.Button4->setEnabled(false);
         f.dialog.Button5->setEnabled(false);
 
-        CheckListBox* list = form.ListBox1;
+        CheckListBox* list = form.scanTab.ListBox1;
         // A double click: the first press and release click the line, the second press doubles.
         const QPoint second = list->visualItemRect(list->item(1)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
@@ -238,7 +238,7 @@ private slots:
 
         f.dialog.Label18->hide();
         f.clickLine(0);
-        form.Szczegyobiektu1->trigger();
+        form.menus.Szczegyobiektu1->trigger();
         QCOMPARE(f.modalRuns, 2);
         QCOMPARE(f.nameWhenShown, QStringLiteral("pierwszy.tmp"));
         QVERIFY(!f.dialog.Label18->isHidden());
@@ -248,23 +248,23 @@ private slots:
     {
         FoundFixture f;
         TSearchForm& form = *f.form;
-        form.PageControl1->setCurrentWidget(form.TabSheet7);
+        form.pages.PageControl1->setCurrentWidget(form.pages.TabSheet7);
         const QString hidden = f.file(".ukryty.log", 5'000'000);
         std::filesystem::permissions(hidden.toStdString(), std::filesystem::perms::owner_write,
                                      std::filesystem::perm_options::remove);
-        form.ListaIgnorowania->setLines({f.file("maly.tmp", 3), hidden});
+        form.ignoreTab.ListaIgnorowania->setLines({f.file("maly.tmp", 3), hidden});
 
-        CheckListBox* list = form.ListaIgnorowania;
+        CheckListBox* list = form.ignoreTab.ListaIgnorowania;
         const QPoint second = list->visualItemRect(list->item(1)).center();
         QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, second);
         // The details of the found list's click, but the attributes always read as normal.
-        QCOMPARE(form.Edit3, hidden);
+        QCOMPARE(form.hidden.Edit3, hidden);
         QCOMPARE(f.dialog.Label9->text(), QStringLiteral(".ukryty.log"));
         QCOMPARE(f.dialog.Label16->text(), QStringLiteral("Normalny (ustawiony automatycznie)"));
-        QCOMPARE(form.LabelAlerty->text(), QStringLiteral("Wysoki"));
-        QCOMPARE(f.visiblePictures(form.Alert_Niski, form.Alert_Sredni, form.Alert_Wysoki),
+        QCOMPARE(form.left.LabelAlerty->text(), QStringLiteral("Wysoki"));
+        QCOMPARE(f.visiblePictures(form.left.Alert_Niski, form.left.Alert_Sredni, form.left.Alert_Wysoki),
                  QStringList{QStringLiteral("Wysoki")});
-        QVERIFY(form.StatusGotowe->text().contains(QStringLiteral(".ukryty.log")));
+        QVERIFY(form.status.StatusGotowe->text().contains(QStringLiteral(".ukryty.log")));
         QCOMPARE(f.platform.sounds.played.size(), std::size_t(1));
 
         // The double click opens the dialog without the found list's position and stepping.
@@ -285,24 +285,24 @@ private slots:
     {
         FoundFixture f;
         TSearchForm& form = *f.form;
-        CheckListBox* list = form.ListBox1;
+        CheckListBox* list = form.scanTab.ListBox1;
         QStringList paths;
         for (const char* name : {"a.tmp", "b.tmp", "c.tmp", "d.tmp", "e.tmp"}) paths << f.file(name, 1);
         list->setLines(paths);
 
         for (int row : {1, 2, 4}) list->item(row)->setSelected(true);
-        form.ZaznaczIgnorujdlawszystkichplikw1->trigger();
+        form.menus.ZaznaczIgnorujdlawszystkichplikw1->trigger();
         QCOMPARE(f.checks(), (QList<bool>{false, true, true, false, true}));
 
         list->clearSelection();
         list->item(2)->setSelected(true);
         list->item(3)->setSelected(true);
-        form.df1->trigger();
+        form.menus.df1->trigger();
         QCOMPARE(f.checks(), (QList<bool>{false, true, false, false, true}));
         // The selection is left as it was.
         QVERIFY(list->isSelected(2) && list->isSelected(3) && !list->isSelected(1));
 
-        form.ylkowyrzuzlistynieusuwaj1->trigger();
+        form.menus.ylkowyrzuzlistynieusuwaj1->trigger();
         QCOMPARE(list->lines(), (QStringList{paths[0], paths[2], paths[3]}));
         QCOMPARE(f.checks(), (QList<bool>{false, false, false}));
         QVERIFY(list->isSelected(1) && list->isSelected(2) && !list->isSelected(0));
@@ -342,18 +342,18 @@ private slots:
     {
         FoundFixture f;
         TSearchForm& form = *f.form;
-        form.ListBox1->setLines({f.file("x.bak", 800'000), f.file("y.bak", 2)});
+        form.scanTab.ListBox1->setLines({f.file("x.bak", 800'000), f.file("y.bak", 2)});
         f.clickLine(0);
         QString statusWhilePumping;
-        f.platform.pump.onPending = [&] { statusWhilePumping = form.Label12->text(); };
+        f.platform.pump.onPending = [&] { statusWhilePumping = form.left.Label12->text(); };
         const int pumped = f.platform.pump.pendingCalls;
-        form.Zaznaczwszystko1->trigger();
+        form.menus.Zaznaczwszystko1->trigger();
         QCOMPARE(statusWhilePumping, QStringLiteral("Zaznaczanie plików"));
         QCOMPARE(f.platform.pump.pendingCalls, pumped + 1);
-        QVERIFY(form.ListBox1->isSelected(0) && form.ListBox1->isSelected(1));
+        QVERIFY(form.scanTab.ListBox1->isSelected(0) && form.scanTab.ListBox1->isSelected(1));
         QCOMPARE(f.text("Label12"), QStringLiteral("Zaznaczono wszystkie pliki"));
-        QCOMPARE(form.LabelAlerty->text(), QStringLiteral("-"));
-        QVERIFY(form.Alert_Niski->isHidden() && form.Alert_Sredni->isHidden() && form.Alert_Wysoki->isHidden());
+        QCOMPARE(form.left.LabelAlerty->text(), QStringLiteral("-"));
+        QVERIFY(form.left.Alert_Niski->isHidden() && form.left.Alert_Sredni->isHidden() && form.left.Alert_Wysoki->isHidden());
         // The dialog's pictures are not the reset's business.
         QVERIFY(!f.dialog.Alert_Sredni->isHidden());
     }
@@ -362,18 +362,18 @@ private slots:
     {
         FoundFixture f;
         TSearchForm& form = *f.form;
-        CheckListBox* list = form.ListBox1;
+        CheckListBox* list = form.scanTab.ListBox1;
         list->setLines({"/d/Beta", "/d/alfa", "/d/GAMMA", "/d/Alfa2", "/d/delta"});
         list->setChecked(0, true);  // Beta
         list->setChecked(2, true);  // GAMMA
-        form.Alert_Sredni->show();
-        form.LabelAlerty->setText(QStringLiteral("Średni"));
+        form.left.Alert_Sredni->show();
+        form.left.LabelAlerty->setText(QStringLiteral("Średni"));
 
-        form.Sortujlist1->trigger();
+        form.menus.Sortujlist1->trigger();
         QCOMPARE(list->lines(), (QStringList{"/d/alfa", "/d/Alfa2", "/d/Beta", "/d/delta", "/d/GAMMA"}));
         QCOMPARE(f.checks(), (QList<bool>{false, false, true, false, true}));
-        QCOMPARE(form.LabelAlerty->text(), QStringLiteral("-"));
-        QVERIFY(form.Alert_Sredni->isHidden());
+        QCOMPARE(form.left.LabelAlerty->text(), QStringLiteral("-"));
+        QVERIFY(form.left.Alert_Sredni->isHidden());
 
         // Later entries, as a scan adds them, go to their places; the checks stay put.
         list->addLine("/d/CHARLIE");
@@ -401,7 +401,7 @@ private slots:
     void showLastLineComesOncePerEventLoopPass()
     {
         FoundFixture f;
-        CheckListBox* list = f.form->ListBox1;
+        CheckListBox* list = f.form->scanTab.ListBox1;
         list->setLines({"/a", "/b"});
         list->item(0)->setSelected(true);
         list->showLastLine();
@@ -421,22 +421,22 @@ private slots:
     {
         FoundFixture f;
         TSearchForm& form = *f.form;
-        form.ListBox1->setLines({f.file("p.tmp", 700'000), "/x/q.tmp"});
+        form.scanTab.ListBox1->setLines({f.file("p.tmp", 700'000), "/x/q.tmp"});
         f.clickLine(0);
-        form.ListBoxDodajPodejrzane = QStringList{"1", "1"};
-        form.ListBoxRozmiar = QStringList{"700000", "12"};
-        for (QLabel* counter : {form.Label48, form.Label50, form.Label53}) counter->setText(QStringLiteral("2 plików"));
-        form.Label57->setText(QStringLiteral("683 KB"));
+        form.hidden.ListBoxDodajPodejrzane = QStringList{"1", "1"};
+        form.hidden.ListBoxRozmiar = QStringList{"700000", "12"};
+        for (auto* counter : {&form.counters.Label48, &form.counters.Label50, &form.counters.Label53}) counter->set(2);
+        form.counters.Label57.setText(QStringLiteral("683 KB"));
 
-        form.Wyczylist1->trigger();
-        QCOMPARE(form.ListBox1->count(), 0);
-        QVERIFY(form.ListBoxDodajPodejrzane.isEmpty());
-        QCOMPARE(form.ListBoxRozmiar, (QStringList{"700000", "12"}));
+        form.menus.Wyczylist1->trigger();
+        QCOMPARE(form.scanTab.ListBox1->count(), 0);
+        QVERIFY(form.hidden.ListBoxDodajPodejrzane.isEmpty());
+        QCOMPARE(form.hidden.ListBoxRozmiar, (QStringList{"700000", "12"}));
         QCOMPARE(f.text("Label12"), QStringLiteral("Wyczyszczono listę"));
         for (const char* counter : {"Label48", "Label50", "Label53"}) QCOMPARE(f.text(counter), QStringLiteral("0 plików"));
         QCOMPARE(f.text("Label57"), QStringLiteral("0 KB"));
-        QCOMPARE(form.LabelAlerty->text(), QStringLiteral("-"));
-        QVERIFY(form.Alert_Sredni->isHidden());
+        QCOMPARE(form.left.LabelAlerty->text(), QStringLiteral("-"));
+        QVERIFY(form.left.Alert_Sredni->isHidden());
         QVERIFY(std::filesystem::exists(f.folder() / "p.tmp"));
     }
 };

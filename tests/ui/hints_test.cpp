@@ -62,16 +62,16 @@ private slots:
 
     void folderTreeStartsWithoutItsHint()
     {
-        QCOMPARE(f->form->DhCheckFolder1->toolTip(), QString());
-        QCOMPARE(mtl::ui::hintOf(*f->form->DhCheckFolder1), kFolderHint);
-        f->form->setFolderTreeHintOn();
-        QCOMPARE(f->form->DhCheckFolder1->toolTip(), kFolderHint);
+        QCOMPARE(f->form->left.DhCheckFolder1->toolTip(), QString());
+        QCOMPARE(mtl::ui::hintOf(*f->form->left.DhCheckFolder1), kFolderHint);
+        f->form->left.showFolderTreeHint();
+        QCOMPARE(f->form->left.DhCheckFolder1->toolTip(), kFolderHint);
     }
 
     void uncheckingClearsExactlyTheSwitchedHints()
     {
         const QMap<QString, QString> before = toolTips(*f->form);
-        f->form->CheckBox99->setChecked(false);
+        f->form->settingsTab.CheckBox99->setChecked(false);
         const QMap<QString, QString> after = toolTips(*f->form);
         QCOMPARE(after.keys(), before.keys());
         for (auto it = before.cbegin(); it != before.cend(); ++it) {
@@ -88,36 +88,36 @@ private slots:
 
     void checkingGivesTheSameTextsBack()
     {
-        f->form->setFolderTreeHintOn();
+        f->form->left.showFolderTreeHint();
         const QMap<QString, QString> before = toolTips(*f->form);
         int withHints = 0;
         for (const QString& name : kSwitched)
             withHints += before[name].isEmpty() ? 0 : 1;
         QCOMPARE(withHints, 37);  // the search field has no hint text of its own
-        f->form->CheckBox99->setChecked(false);
-        f->form->CheckBox99->setChecked(true);
+        f->form->settingsTab.CheckBox99->setChecked(false);
+        f->form->settingsTab.CheckBox99->setChecked(true);
         QCOMPARE(toolTips(*f->form), before);
     }
 
     void switchingOnAlsoGivesTheFolderTreeItsHint()
     {
-        f->form->CheckBox99->setChecked(false);
-        QCOMPARE(f->form->DhCheckFolder1->toolTip(), QString());
-        f->form->CheckBox99->setChecked(true);
-        QCOMPARE(f->form->DhCheckFolder1->toolTip(), kFolderHint);
+        f->form->settingsTab.CheckBox99->setChecked(false);
+        QCOMPARE(f->form->left.DhCheckFolder1->toolTip(), QString());
+        f->form->settingsTab.CheckBox99->setChecked(true);
+        QCOMPARE(f->form->left.DhCheckFolder1->toolTip(), kFolderHint);
         // A folder choice after switching off turns the tree's hint on by itself.
-        f->form->CheckBox99->setChecked(false);
-        f->form->setFolderTreeHintOn();
-        QCOMPARE(f->form->DhCheckFolder1->toolTip(), kFolderHint);
+        f->form->settingsTab.CheckBox99->setChecked(false);
+        f->form->left.showFolderTreeHint();
+        QCOMPARE(f->form->left.DhCheckFolder1->toolTip(), kFolderHint);
     }
 
     void settingTheSameStateRunsNothing()
     {
         // Checked at design: checking it again must not run the switch, which would give the
         // folder tree its hint before any folder was chosen.
-        f->form->CheckBox99->setChecked(true);
-        QCOMPARE(f->form->DhCheckFolder1->toolTip(), QString());
-        QVERIFY(!f->form->Button4->toolTip().isEmpty());
+        f->form->settingsTab.CheckBox99->setChecked(true);
+        QCOMPARE(f->form->left.DhCheckFolder1->toolTip(), QString());
+        QVERIFY(!f->form->left.Button4->toolTip().isEmpty());
     }
 
     void storedSettingOffStartsWithHintsOff()
@@ -127,24 +127,24 @@ private slots:
         f->storeUsualSettings();
         f->setting("Podpowiedzi", "0");
         f->create();
-        QVERIFY(!f->form->CheckBox99->isChecked());
+        QVERIFY(!f->form->settingsTab.CheckBox99->isChecked());
         for (const QString& name : kSwitched)
             QVERIFY2(f->form->findChild<QWidget*>(name)->toolTip().isEmpty(), qPrintable(name));
-        QVERIFY(!f->form->RozpocznijSkanowanie->toolTip().isEmpty());
-        f->form->CheckBox99->setChecked(true);
-        QCOMPARE(f->form->Button31->toolTip(),
+        QVERIFY(!f->form->left.RozpocznijSkanowanie->toolTip().isEmpty());
+        f->form->settingsTab.CheckBox99->setChecked(true);
+        QCOMPARE(f->form->ignoreTab.Button31->toolTip(),
                  QString::fromUtf8("Wczytaj ścieżkę automatycznie, wybierając plik do ignorowania z dysku"));
     }
 
     void userClickSwitches()
     {
         f->form->show();
-        f->form->PageControl1->setCurrentWidget(f->form->TabSheet2);
-        f->form->CheckBox99->click();
-        QVERIFY(!f->form->CheckBox99->isChecked());
-        QCOMPARE(f->form->btnStop->toolTip(), QString());
-        f->form->CheckBox99->click();
-        QCOMPARE(f->form->btnStop->toolTip(), QString::fromUtf8("Wstrzymuje skanowanie na żądanie użytkownika"));
+        f->form->pages.PageControl1->setCurrentWidget(f->form->pages.TabSheet2);
+        f->form->settingsTab.CheckBox99->click();
+        QVERIFY(!f->form->settingsTab.CheckBox99->isChecked());
+        QCOMPARE(f->form->left.btnStop->toolTip(), QString());
+        f->form->settingsTab.CheckBox99->click();
+        QCOMPARE(f->form->left.btnStop->toolTip(), QString::fromUtf8("Wstrzymuje skanowanie na żądanie użytkownika"));
     }
 };
 

@@ -62,8 +62,8 @@ class IgnoreListsTest : public QObject {
     }
     std::string raw(const char* name) const { return readFile(f->platform.filtersFolder() / name); }
     QStringList stored(const char* name) const { return qlist(readLineList(f->platform.filtersFolder() / name)); }
-    CheckListBox* pathBox() const { return f->form->ListaIgnorowania; }
-    CheckListBox* maskBox() const { return f->form->ListBoxIgnorujTypy; }
+    CheckListBox* pathBox() const { return f->form->ignoreTab.ListaIgnorowania; }
+    CheckListBox* maskBox() const { return f->form->ignoreTab.ListBoxIgnorujTypy; }
     // The one message shown; a test that sees none or several fails here.
     const MessageRequest& onlyMessage() const
     {
@@ -85,15 +85,15 @@ private slots:
     void loadPutsTheChosenPathIntoTheField()
     {
         start("", "");
-        f->form->Edit6->setText(QStringLiteral("/stary/tekst"));
+        f->form->ignoreTab.Edit6->setText(QStringLiteral("/stary/tekst"));
         f->platform.dialogs.fileAnswers = {std::string("/home/u/plik.tmp")};
-        f->form->Button31->click();
-        QCOMPARE(f->form->Edit6->text(), QStringLiteral("/home/u/plik.tmp"));
+        f->form->ignoreTab.Button31->click();
+        QCOMPARE(f->form->ignoreTab.Edit6->text(), QStringLiteral("/home/u/plik.tmp"));
         QCOMPARE(f->platform.dialogs.fileRequests.back().filter, std::string("Dowolny plik do Ignorowania|*.*"));
 
         f->platform.dialogs.fileAnswers = {std::nullopt};
-        f->form->Button31->click();
-        QCOMPARE(f->form->Edit6->text(), QString());
+        f->form->ignoreTab.Button31->click();
+        QCOMPARE(f->form->ignoreTab.Edit6->text(), QString());
         QCOMPARE(pathBox()->count(), 0);
     }
 
@@ -135,8 +135,8 @@ private slots:
         } else if (entry.startsWith(u'@')) {
             path = QString::fromStdString(file(entry.mid(1).toStdString()));
         }
-        f->form->Edit6->setText(path);
-        f->form->Button5->click();
+        f->form->ignoreTab.Edit6->setText(path);
+        f->form->ignoreTab.Button5->click();
 
         QStringList expected{QString::fromStdString(old)};
         if (added) expected.append(path);
@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(f->text("Label_Ignorowan"), QString::number(expected.size()));
         QCOMPARE(stored(kPathFile), expected);
         QVERIFY(raw(kPathFile).find("\r\n") != std::string::npos);
-        QCOMPARE(f->form->Edit6->text(), path);
+        QCOMPARE(f->form->ignoreTab.Edit6->text(), path);
         if (message.isEmpty()) {
             QVERIFY(f->platform.dialogs.messages.empty());
         } else {
@@ -172,8 +172,8 @@ private slots:
         QFETCH(QString, mask);
         QFETCH(bool, added);
         start("", "r?port.*\n");
-        f->form->Edit7->setText(mask);
-        f->form->Button16->click();
+        f->form->ignoreTab.Edit7->setText(mask);
+        f->form->ignoreTab.Button16->click();
         QStringList expected = qlist({"r?port.*"});
         if (added) expected.append(mask);
         QCOMPARE(maskBox()->lines(), expected);
@@ -201,8 +201,8 @@ private slots:
         start("", "*.tmp\r\n");
         // Without the data folder the file cannot be replaced.
         fs::remove_all(f->platform.filtersFolder());
-        f->form->Edit7->setText(QStringLiteral("*.bak"));
-        f->form->Button16->click();
+        f->form->ignoreTab.Edit7->setText(QStringLiteral("*.bak"));
+        f->form->ignoreTab.Button16->click();
         QCOMPARE(maskBox()->lines(), qlist({"*.tmp", "*.bak"}));
         const auto& shown = onlyMessage();
         QCOMPARE(shown.title, std::string(kApplicationTitle));
@@ -219,10 +219,10 @@ private slots:
         const std::string gone = (f->platform.scratch() / "gone.tmp").string();
         for (const auto& path : {a, b, gone, c}) pathBox()->addLine(QString::fromStdString(path));
         select(pathBox(), {0, 2, 3});
-        f->form->Alert_Wysoki->show();
-        f->form->LabelAlerty->setText(QStringLiteral("Wysokie !"));
+        f->form->left.Alert_Wysoki->show();
+        f->form->left.LabelAlerty->setText(QStringLiteral("Wysokie !"));
 
-        f->form->Usutenplikzdysku1->trigger();
+        f->form->menus.Usutenplikzdysku1->trigger();
 
         QVERIFY(!fs::exists(a));
         QVERIFY(!fs::exists(c));
@@ -231,7 +231,7 @@ private slots:
         QCOMPARE(pathBox()->lines(), left);
         QCOMPARE(stored(kPathFile), left);
         QCOMPARE(f->text("Label_Ignorowan"), QStringLiteral("2"));
-        QVERIFY(f->form->Alert_Wysoki->isHidden());
+        QVERIFY(f->form->left.Alert_Wysoki->isHidden());
         QCOMPARE(f->text("LabelAlerty"), QStringLiteral("-"));
         QVERIFY(f->platform.dialogs.messages.empty());
     }
@@ -256,7 +256,7 @@ private slots:
         QString duringPending;
         f->platform.pump.onPending = [&] { duringPending = f->text("Label12"); };
 
-        f->form->Usunieistnijcepliki1->trigger();
+        f->form->menus.Usunieistnijcepliki1->trigger();
 
         QCOMPARE(duringPending, QStringLiteral("Trwa naprawa wpisów..."));
         QCOMPARE(f->text("Label12"), QStringLiteral("Gotowe..."));
@@ -276,7 +276,7 @@ private slots:
     {
         start("", "");
         fs::remove(f->platform.filtersFolder() / kPathFile);
-        f->form->Usunieistnijcepliki1->trigger();
+        f->form->menus.Usunieistnijcepliki1->trigger();
         const auto& shown = onlyMessage();
         QCOMPARE(shown.text, std::string("Nie ma żadnych ścieżek plików wymagających naprawienia !"));
         QVERIFY(shown.icon == MessageIcon::Warning);
@@ -288,7 +288,7 @@ private slots:
     {
         start("/a\r\n/b\r\n/c\r\n/d\r\n", "");
         select(pathBox(), {0, 2});
-        f->form->Usuzlistyignorowania1->trigger();
+        f->form->menus.Usuzlistyignorowania1->trigger();
         QCOMPARE(pathBox()->lines(), qlist({"/b", "/d"}));
         QCOMPARE(stored(kPathFile), qlist({"/b", "/d"}));
         QCOMPARE(f->text("Label_Ignorowan"), QStringLiteral("2"));
@@ -314,7 +314,7 @@ private slots:
         const char* fileName = pathList ? kPathFile : kMaskFile;
         const QStringList before = list->lines();
 
-        (pathList ? f->form->Czylist1 : f->form->Czylist2)->trigger();
+        (pathList ? f->form->menus.Czylist1 : f->form->menus.Czylist2)->trigger();
 
         const auto& asked = onlyMessage();
         QCOMPARE(QString::fromStdString(asked.text),
@@ -342,7 +342,7 @@ private slots:
         select(maskBox(), {0, 1, 3});
         maskBox()->setCurrentRow(1, QItemSelectionModel::NoUpdate);
         QCOMPARE(maskBox()->selectedItems().size(), 3);
-        f->form->Usufiltrzlisty1->trigger();
+        f->form->menus.Usufiltrzlisty1->trigger();
         QCOMPARE(maskBox()->lines(), qlist({"*.a", "*.c", "*.d"}));
         QCOMPARE(stored(kMaskFile), qlist({"*.a", "*.c", "*.d"}));
         QCOMPARE(f->text("Label_IgnorowanTypy"), QStringLiteral("3"));
@@ -352,7 +352,7 @@ private slots:
     {
         start("", "*.a\r\n*.b\r\n");
         maskBox()->setCurrentRow(-1);
-        f->form->Usufiltrzlisty1->trigger();
+        f->form->menus.Usufiltrzlisty1->trigger();
         QCOMPARE(maskBox()->lines(), qlist({"*.a", "*.b"}));
         QVERIFY(f->platform.dialogs.messages.empty());
     }
@@ -379,7 +379,7 @@ private slots:
         };
         list->setLines(texts({"b", "C", "a"}));
 
-        (pathList ? f->form->Posortujlist1 : f->form->Posortujlist2)->trigger();
+        (pathList ? f->form->menus.Posortujlist1 : f->form->menus.Posortujlist2)->trigger();
         QCOMPARE(list->lines(), texts({"a", "b", "C"}));
         QCOMPARE(stored(fileName), texts({"a", "b", "C"}));
 
@@ -388,11 +388,11 @@ private slots:
         QCOMPARE(list->lines(), texts({"a", "b", "B2", "C"}));
         if (pathList) {
             file("aa");
-            f->form->Edit6->setText(p + QStringLiteral("aa"));
+            f->form->ignoreTab.Edit6->setText(p + QStringLiteral("aa"));
         } else {
-            f->form->Edit7->setText(p + QStringLiteral("aa"));
+            f->form->ignoreTab.Edit7->setText(p + QStringLiteral("aa"));
         }
-        (pathList ? f->form->Button5 : f->form->Button16)->click();
+        (pathList ? f->form->ignoreTab.Button5 : f->form->ignoreTab.Button16)->click();
         QCOMPARE(list->lines(), texts({"a", "aa", "b", "B2", "C"}));
         QCOMPARE(stored(fileName), list->lines());
         QVERIFY(f->platform.dialogs.messages.empty());
@@ -403,12 +403,12 @@ private slots:
     void addCheckedFoundFilesToTheIgnoreList()
     {
         start("/t/b\r\n", "");
-        f->form->ListBox1->setLines(qlist({"/t/a", "/t/b", "/t/c", "/t/d"}));
-        for (int row : {0, 1, 3}) f->form->ListBox1->setChecked(row, true);
+        f->form->scanTab.ListBox1->setLines(qlist({"/t/a", "/t/b", "/t/c", "/t/d"}));
+        for (int row : {0, 1, 3}) f->form->scanTab.ListBox1->setChecked(row, true);
 
-        f->form->Usuignorowane1->trigger();
+        f->form->menus.Usuignorowane1->trigger();
 
-        QCOMPARE(f->form->ListBox1->lines(), qlist({"/t/c"}));
+        QCOMPARE(f->form->scanTab.ListBox1->lines(), qlist({"/t/c"}));
         // Walked from the last entry; "/t/b" goes in a second time.
         QCOMPARE(pathBox()->lines(), qlist({"/t/b", "/t/d", "/t/b", "/t/a"}));
         QCOMPARE(stored(kPathFile), pathBox()->lines());
@@ -418,16 +418,16 @@ private slots:
         QCOMPARE(f->text("Label12"), QStringLiteral("Dodano plik(i) do listy ignorowań"));
 
         // Two ignore entries "/t/b" cancel two found copies, never a third.
-        f->form->ListBox1->setLines(qlist({"/t/b", "/t/b", "/t/x", "/t/b"}));
-        f->form->Button15->click();
-        QCOMPARE(f->form->ListBox1->lines(), qlist({"/t/x", "/t/b"}));
+        f->form->scanTab.ListBox1->setLines(qlist({"/t/b", "/t/b", "/t/x", "/t/b"}));
+        f->form->hidden.Button15->click();
+        QCOMPARE(f->form->scanTab.ListBox1->lines(), qlist({"/t/x", "/t/b"}));
         QCOMPARE(f->text("Label48"), QStringLiteral("2 plików"));
     }
 
     void addFoundFilesWithEmptyFoundList()
     {
         start("/t/b\n", "");
-        f->form->Usuignorowane1->trigger();
+        f->form->menus.Usuignorowane1->trigger();
         const auto& shown = onlyMessage();
         QCOMPARE(shown.text, std::string("Brak plików na liście !"));
         QVERIFY(QString::fromStdString(shown.title).startsWith(QStringLiteral("Błąd ")));
@@ -459,13 +459,13 @@ private slots:
         QFETCH(QStringList, kept);
         start("", "");
         pathBox()->setLines(ignored);
-        CheckListBox* list = f->form->ListBox1;
+        CheckListBox* list = f->form->scanTab.ListBox1;
         list->setLines(found);
         for (int row = 0; row < list->count(); ++row) {
             list->setChecked(row, true);
             list->item(row)->setSelected(true);
         }
-        f->form->Button15->click();
+        f->form->hidden.Button15->click();
 
         QCOMPARE(list->lines(), kept);
         for (int row = 0; row < list->count(); ++row) {
@@ -474,7 +474,7 @@ private slots:
         }
         QCOMPARE(f->text("Label48"), QStringLiteral("%1 plików").arg(found.size() - kept.size()));
         QCOMPARE(f->text("Label50"), QStringLiteral("%1 plików").arg(kept.size()));
-        QVERIFY(f->form->ListaPorownana.isEmpty());
+        QVERIFY(f->form->hidden.ListaPorownana.isEmpty());
         // The ignore list itself is not consumed.
         QCOMPARE(pathBox()->lines(), ignored);
         QVERIFY(f->platform.dialogs.messages.empty());

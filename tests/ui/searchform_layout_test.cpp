@@ -8,6 +8,7 @@
 #include "ui/backup/form9.h"
 #include "ui/filters/form8.h"
 #include "ui/results/form1.h"
+#include "ui/results/foundlist.h"
 #include "ui/widgets/animation.h"
 #include "ui/widgets/checklistbox.h"
 #include "ui/widgets/filelistbox.h"
@@ -342,13 +343,13 @@ private slots:
         }
         QCOMPARE(pages->currentIndex(), 0);
         // The working controls sit on their tabs.
-        QVERIFY(f->form->TabSheet1->isAncestorOf(f->form->ListBox1));
-        QVERIFY(f->form->TabSheet3->isAncestorOf(f->form->RadioButton9));
-        QVERIFY(f->form->TabSheet4->isAncestorOf(f->form->ListView));
-        QVERIFY(f->form->TabSheet6->isAncestorOf(f->form->FileListBox2));
-        QVERIFY(f->form->TabSheet7->isAncestorOf(f->form->ListBoxIgnorujTypy));
-        QVERIFY(f->form->TabSheet2->isAncestorOf(f->form->SkanujDysk));
-        QVERIFY(f->form->TabSheet5->isAncestorOf(f->form->Sygnatura_Status));
+        QVERIFY(f->form->pages.TabSheet1->isAncestorOf(f->form->scanTab.ListBox1));
+        QVERIFY(f->form->pages.TabSheet3->isAncestorOf(f->form->modeTab.RadioButton9));
+        QVERIFY(f->form->pages.TabSheet4->isAncestorOf(f->form->descriptionsTab.ListView));
+        QVERIFY(f->form->pages.TabSheet6->isAncestorOf(f->form->restoreTab.FileListBox2));
+        QVERIFY(f->form->pages.TabSheet7->isAncestorOf(f->form->ignoreTab.ListBoxIgnorujTypy));
+        QVERIFY(f->form->pages.TabSheet2->isAncestorOf(f->form->settingsTab.SkanujDysk));
+        QVERIFY(f->form->pages.TabSheet5->isAncestorOf(f->form->infoTab.Sygnatura_Status));
     }
 
     void popupMenusInDesignOrder_data()
@@ -408,42 +409,42 @@ private slots:
 
     void listsOfferTheirMenusOnRightClick()
     {
-        for (QWidget* list : std::initializer_list<QWidget*>{f->form->ListBox1, f->form->ListaIgnorowania,
-                                                             f->form->ListBoxIgnorujTypy}) {
+        for (QWidget* list : std::initializer_list<QWidget*>{f->form->scanTab.ListBox1, f->form->ignoreTab.ListaIgnorowania,
+                                                             f->form->ignoreTab.ListBoxIgnorujTypy}) {
             QCOMPARE(list->contextMenuPolicy(), Qt::CustomContextMenu);
         }
-        QCOMPARE(f->form->TrayIcon->contextMenu(), f->form->PopupTray);
+        QCOMPARE(f->form->components.TrayIcon->contextMenu(), f->form->menus.PopupTray);
     }
 
     void idleStateAfterStart()
     {
         TSearchForm& form = *f->form;
-        QVERIFY(!form.RozpocznijSkanowanie->isHidden());
-        QVERIFY(form.RozpocznijSkanowanie->isEnabled());
-        QVERIFY(!form.btnStop->isEnabled());
-        QVERIFY(!form.StatusSkanowania->isHidden());
-        QVERIFY(form.StatusGotowe->isHidden());
-        QVERIFY(form.Label27->isHidden());
-        QVERIFY(!form.Animacja->isActive());
-        QCOMPARE(form.EncartaGauge->value(), 0);
-        QCOMPARE(form.EncartaGauge->minimum(), 0);
-        QCOMPARE(form.EncartaGauge->maximum(), 100);
-        QCOMPARE(form.ProgressBar2->value(), 0);
-        for (const auto& [timer, interval] : {std::pair{form.Timer1, 2000}, std::pair{form.Timer2, 1000},
-                                              std::pair{form.Timer4, 5}}) {
+        QVERIFY(!form.left.RozpocznijSkanowanie->isHidden());
+        QVERIFY(form.left.RozpocznijSkanowanie->isEnabled());
+        QVERIFY(!form.left.btnStop->isEnabled());
+        QVERIFY(!form.status.StatusSkanowania->isHidden());
+        QVERIFY(form.status.StatusGotowe->isHidden());
+        QVERIFY(form.left.Label27->isHidden());
+        QVERIFY(!form.left.Animacja->isActive());
+        QCOMPARE(form.status.EncartaGauge->value(), 0);
+        QCOMPARE(form.status.EncartaGauge->minimum(), 0);
+        QCOMPARE(form.status.EncartaGauge->maximum(), 100);
+        QCOMPARE(form.restoreTab.ProgressBar2->value(), 0);
+        for (const auto& [timer, interval] : {std::pair{form.components.Timer1, 2000}, std::pair{form.components.Timer2, 1000},
+                                              std::pair{form.components.Timer4, 5}}) {
             QVERIFY(!timer->isActive());
             QCOMPARE(timer->interval(), interval);
         }
-        QCOMPARE(form.findChild<QTimer*>(QStringLiteral("Timer2")), form.Timer2);
-        QCOMPARE(form.TrayIcon->objectName(), QStringLiteral("TrayIcon"));
-        QCOMPARE(form.TrayIcon->toolTip(), QStringLiteral("Miotlarz 9"));
-        QVERIFY(!form.TrayIcon->isVisible());
-        QCOMPARE(form.LabelProgres, QStringLiteral("0"));
-        QCOMPARE(form.Zaznaczone, QStringLiteral("0"));
-        QVERIFY(!form.filtersSorted);
-        QCOMPARE(form.ImageFormaty.size(), 8);
+        QCOMPARE(form.findChild<QTimer*>(QStringLiteral("Timer2")), form.components.Timer2);
+        QCOMPARE(form.components.TrayIcon->objectName(), QStringLiteral("TrayIcon"));
+        QCOMPARE(form.components.TrayIcon->toolTip(), QStringLiteral("Miotlarz 9"));
+        QVERIFY(!form.components.TrayIcon->isVisible());
+        QCOMPARE(form.hidden.LabelProgres, QStringLiteral("0"));
+        QCOMPARE(form.hidden.Zaznaczone, QStringLiteral("0"));
+        QVERIFY(!form.hidden.filtersSorted);
+        QCOMPARE(form.components.ImageFormaty.size(), 8);
         // The folder tree starts on the folder the scan path shows.
-        QCOMPARE(form.DhCheckFolder1->selectedPath(), QString::fromStdString(homeFolder().string()));
+        QCOMPARE(form.left.DhCheckFolder1->selectedPath(), QString::fromStdString(homeFolder().string()));
     }
 
     void designCheckStates_data()
@@ -468,7 +469,7 @@ private slots:
 
     void compressionChoiceDesign()
     {
-        const mtl::ui::RadioGroup* choice = f->form->rgCompressionLevel;
+        const mtl::ui::RadioGroup* choice = f->form->settingsTab.rgCompressionLevel;
         QCOMPARE(choice->itemCount(), 4);
         const QStringList items{QStringLiteral("Szybka"), QStringLiteral("Normalna"), QStringLiteral("Najlepsza"),
                                 QStringLiteral("Bez kompresji")};
@@ -481,20 +482,20 @@ private slots:
     {
         TSearchForm& form = *f->form;
         for (QWidget* hidden : std::initializer_list<QWidget*>{
-                 form.PanelLokalizacja, form.WskazTemporary, form.PanelError, form.PanelEdytorFiltrow,
-                 form.CheckBox147, form.PobierzBaze, form.Instaluj, form.ProgressBar, form.LabelAktualizacjaInfo,
-                 form.LabelPostep, form.Alert_Niski, form.Alert_Sredni, form.Alert_Wysoki, form.UsunNormalnie,
-                 form.UsunSzybko, form.Button15}) {
+                 form.panels.PanelLokalizacja, form.panels.WskazTemporary, form.panels.PanelError, form.modeTab.PanelEdytorFiltrow,
+                 form.settingsTab.CheckBox147, form.infoTab.PobierzBaze, form.infoTab.Instaluj, form.infoTab.ProgressBar, form.infoTab.LabelAktualizacjaInfo,
+                 form.infoTab.LabelPostep, form.left.Alert_Niski, form.left.Alert_Sredni, form.left.Alert_Wysoki, form.hidden.UsunNormalnie,
+                 form.hidden.UsunSzybko, form.hidden.Button15}) {
             QVERIFY2(hidden->isHidden(), qPrintable(hidden->objectName()));
         }
         for (const char* name : {"PanelLokalizacja", "WskazTemporary", "PanelError", "PanelEdytorFiltrow"})
             QVERIFY(f->get<QFrame>(name));
         // A hidden button still runs its reaction when clicked from code.
-        QSignalSpy clicks(form.Button15, &QPushButton::clicked);
-        form.Button15->click();
+        QSignalSpy clicks(form.hidden.Button15, &QPushButton::clicked);
+        form.hidden.Button15->click();
         QCOMPARE(clicks.count(), 1);
         // The mask editor covers the mode group exactly.
-        QCOMPARE(form.PanelEdytorFiltrow->geometry(), form.modeGroupBox->geometry());
+        QCOMPARE(form.modeTab.PanelEdytorFiltrow->geometry(), form.modeTab.modeGroupBox->geometry());
     }
 
     void designColours_data()
@@ -521,19 +522,19 @@ private slots:
     void dialogDescriptorsCarryTheirFilters()
     {
         TSearchForm& form = *f->form;
-        QCOMPARE(form.Zapisz.filter, std::string("Miotlarz Find Files - *.MFF|*.mff"));
-        QCOMPARE(form.Otworz.filter, std::string("Miotlarz Find Files - *.MFF|*.mff"));
-        QCOMPARE(form.ExportHTML.filter, std::string("Strona HTML|*.htm"));
-        QCOMPARE(form.WczytajSkin.filter, std::string("Plik Skórki   (SKN)|*.skn"));
-        QCOMPARE(form.WczytajPlik.filter, std::string("Dowolny plik do Ignorowania|*.*"));
-        QCOMPARE(form.WczytajAntywir.filter, std::string("Pliki wykonalne (EXE)|*.exe;*.bat"));
+        QCOMPARE(form.components.Zapisz.filter, std::string("Miotlarz Find Files - *.MFF|*.mff"));
+        QCOMPARE(form.components.Otworz.filter, std::string("Miotlarz Find Files - *.MFF|*.mff"));
+        QCOMPARE(form.components.ExportHTML.filter, std::string("Strona HTML|*.htm"));
+        QCOMPARE(form.components.WczytajSkin.filter, std::string("Plik Skórki   (SKN)|*.skn"));
+        QCOMPARE(form.components.WczytajPlik.filter, std::string("Dowolny plik do Ignorowania|*.*"));
+        QCOMPARE(form.components.WczytajAntywir.filter, std::string("Pliki wykonalne (EXE)|*.exe;*.bat"));
     }
 
     void nineModeButtonsExcludeEachOther()
     {
         const QStringList names{"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4", "RadioButton5",
                                 "RadioButton6", "RadioButton7", "RadioButton8", "RadioButton9"};
-        QCOMPARE(f->form->RadioButton4->isChecked(), true);
+        QCOMPARE(f->form->modeTab.RadioButton4->isChecked(), true);
         for (const QString& chosen : names) {
             f->form->findChild<QRadioButton*>(chosen)->click();
             for (const QString& other : names)
@@ -546,33 +547,33 @@ private slots:
         auto& dialogs = f->platform.dialogs;
         // Zaawansowany warns (W1), its Express variant warns too (W2). Leaving Zaawansowany
         // must not run its reaction again, and choosing the checked mode again runs nothing.
-        f->form->RadioButton3->click();
+        f->form->modeTab.RadioButton3->click();
         QCOMPARE(dialogs.messages.size(), std::size_t(1));
-        f->form->RadioButton3->click();
-        f->form->RadioButton3->setChecked(true);
+        f->form->modeTab.RadioButton3->click();
+        f->form->modeTab.RadioButton3->setChecked(true);
         QCOMPARE(dialogs.messages.size(), std::size_t(1));
-        f->form->RadioButton9->setChecked(true);
+        f->form->modeTab.RadioButton9->setChecked(true);
         QCOMPARE(dialogs.messages.size(), std::size_t(2));
         QVERIFY(dialogs.messages[0].title != dialogs.messages[1].title);
-        f->form->RadioButton4->click();
+        f->form->modeTab.RadioButton4->click();
         QCOMPARE(dialogs.messages.size(), std::size_t(2));
-        QCOMPARE(f->form->Label_EdytowanyTryb->text(), QStringLiteral("Bezpieczny"));
+        QCOMPARE(f->form->modeTab.Label_EdytowanyTryb->text(), QStringLiteral("Bezpieczny"));
     }
 
     void clickingAMaskCopiesItIntoTheEditorField()
     {
         TSearchForm& form = *f->form;
         form.show();
-        form.PageControl1->setCurrentWidget(form.TabSheet3);
-        form.RadioButton1->click();
-        QVERIFY(form.ListBoxFiltry->count() > 1);
-        const QRect second = form.ListBoxFiltry->visualItemRect(form.ListBoxFiltry->item(1));
-        QTest::mouseClick(form.ListBoxFiltry->viewport(), Qt::LeftButton, {}, second.center());
-        QCOMPARE(form.EditDodajFiltr->text(), form.ListBoxFiltry->line(1));
+        form.pages.PageControl1->setCurrentWidget(form.pages.TabSheet3);
+        form.modeTab.RadioButton1->click();
+        QVERIFY(form.modeTab.ListBoxFiltry->count() > 1);
+        const QRect second = form.modeTab.ListBoxFiltry->visualItemRect(form.modeTab.ListBoxFiltry->item(1));
+        QTest::mouseClick(form.modeTab.ListBoxFiltry->viewport(), Qt::LeftButton, {}, second.center());
+        QCOMPARE(form.modeTab.EditDodajFiltr->text(), form.modeTab.ListBoxFiltry->line(1));
         // Setting the current line from code is no click.
-        form.EditDodajFiltr->clear();
-        form.ListBoxFiltry->setCurrentRow(0);
-        QCOMPARE(form.EditDodajFiltr->text(), QString());
+        form.modeTab.EditDodajFiltr->clear();
+        form.modeTab.ListBoxFiltry->setCurrentRow(0);
+        QCOMPARE(form.modeTab.EditDodajFiltr->text(), QString());
     }
 
     void firstShowRunsOnce()
@@ -591,13 +592,13 @@ private slots:
         f->form->showMinimized();
         f->form->showNormal();
         QCOMPARE(f->platform.dialogs.messages.size(), std::size_t(1));
-        QCOMPARE(f->form->ListBox1->count(), 1);
+        QCOMPARE(f->form->scanTab.ListBox1->count(), 1);
     }
 
     void closeButtonRunsItsReaction()
     {
         QSignalSpy ends(f->form.get(), &TSearchForm::endRequested);
-        f->form->Button1->click();
+        f->form->left.Button1->click();
         QCOMPARE(ends.count(), 1);
     }
 
@@ -637,7 +638,11 @@ private slots:
         QVERIFY(form7.windowFlags() & Qt::WindowStaysOnTopHint);
 
         f->form->setDialogs(&form8, &form1, &form9, &form7);
-        QCOMPARE(f->form->Form9, &form9);
+        // The found list opens the details dialog it was given.
+        bool opened = false;
+        form8.runModal = [&opened](TForm8&) { opened = true; };
+        f->form->foundList->openDetailsDialog(true);
+        QVERIFY(opened);
     }
 };
 

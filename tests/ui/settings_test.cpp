@@ -45,19 +45,19 @@ class SettingsTest : public QObject {
     // Options away from their design state, on every kind of control the save reads.
     void changeOptions()
     {
-        form().RadioButton3->setChecked(true);
-        form().rgCompressionLevel->setItemIndex(2);
-        form().EditAntywirus->setText(QStringLiteral("/usr/bin/skaner"));
-        form().EditWiekBazy->setText(QStringLiteral("30"));
-        form().CheckBox102->setChecked(true);
-        form().CheckBox145->setChecked(false);
-        form().CheckBoxDzwieki->setChecked(false);
-        form().CheckBox141->setChecked(false);
-        form().EditRozmiarIgnorowania->setText(QStringLiteral("abc"));
-        form().Edit4->setText(QString::fromStdString(f->platform.scratch().string() + "/kopie/"));
-        form().Edit5->setText(QString::fromStdString(f->platform.scratch().string() + "/logi/"));
-        form().EditDysk->setText(QStringLiteral("/dane/"));
-        form().EditTemporary->setText(QStringLiteral("/tmp/"));
+        form().modeTab.RadioButton3->setChecked(true);
+        form().settingsTab.rgCompressionLevel->setItemIndex(2);
+        form().settingsTab.EditAntywirus->setText(QStringLiteral("/usr/bin/skaner"));
+        form().settingsTab.EditWiekBazy->setText(QStringLiteral("30"));
+        form().settingsTab.CheckBox102->setChecked(true);
+        form().settingsTab.CheckBox145->setChecked(false);
+        form().settingsTab.CheckBoxDzwieki->setChecked(false);
+        form().settingsTab.CheckBox141->setChecked(false);
+        form().settingsTab.EditRozmiarIgnorowania->setText(QStringLiteral("abc"));
+        form().settingsTab.Edit4->setText(QString::fromStdString(f->platform.scratch().string() + "/kopie/"));
+        form().settingsTab.Edit5->setText(QString::fromStdString(f->platform.scratch().string() + "/logi/"));
+        form().settingsTab.EditDysk->setText(QStringLiteral("/dane/"));
+        form().settingsTab.EditTemporary->setText(QStringLiteral("/tmp/"));
         f->platform.dialogs.messages.clear();
         registry().writes.clear();
     }
@@ -85,7 +85,7 @@ private slots:
     {
         QFETCH(QString, button);
         changeOptions();
-        const QString bakBefore = form().LabelBAK_Katalog;
+        const QString bakBefore = form().hidden.LabelBAK_Katalog;
 
         f->get<QPushButton>(button.toLatin1().constData())->click();
 
@@ -104,8 +104,8 @@ private slots:
         }
         const auto stats = writesUnder(registry(), kStatsKey);
         QCOMPARE(stats.size(), std::size_t(3));
-        QCOMPARE(stats[0].name + "=" + stats[0].value, "BAKKatalog=" + form().Edit4->text().toStdString());
-        QCOMPARE(stats[1].name + "=" + stats[1].value, "LOGKatalog=" + form().Edit5->text().toStdString());
+        QCOMPARE(stats[0].name + "=" + stats[0].value, "BAKKatalog=" + form().settingsTab.Edit4->text().toStdString());
+        QCOMPARE(stats[1].name + "=" + stats[1].value, "LOGKatalog=" + form().settingsTab.Edit5->text().toStdString());
         // Stored as the field holds it: nothing is validated.
         QCOMPARE(stats[2].name + "=" + stats[2].value, std::string("RozmiarIgnoral=abc"));
         const auto monitor = writesUnder(registry(), kMonitorKey);
@@ -122,35 +122,35 @@ private slots:
         QVERIFY(QString::fromStdString(shown.title).startsWith(QStringLiteral("Zapisano ")));
         QVERIFY(shown.icon == MessageIcon::Information);
         // The folders in use change only at the next start.
-        QCOMPARE(form().LabelBAK_Katalog, bakBefore);
+        QCOMPARE(form().hidden.LabelBAK_Katalog, bakBefore);
     }
 
     void savedSettingsAreReadBackAtTheNextStart()
     {
         changeOptions();
-        form().ZapiszUstawienia->click();
-        const QString bak = form().Edit4->text();
+        form().settingsTab.ZapiszUstawienia->click();
+        const QString bak = form().settingsTab.Edit4->text();
         f->form.reset();
 
         f->create();
         TSearchForm& next = form();
-        QVERIFY(next.RadioButton3->isChecked());
-        QVERIFY(!next.RadioButton4->isChecked());
-        QCOMPARE(next.rgCompressionLevel->itemIndex(), 2);
-        QCOMPARE(next.EditAntywirus->text(), QStringLiteral("/usr/bin/skaner"));
-        QCOMPARE(next.EditWiekBazy->text(), QStringLiteral("30"));
-        QVERIFY(next.CheckBox102->isChecked());
-        QVERIFY(!next.CheckBox145->isChecked());
-        QVERIFY(!next.CheckBoxDzwieki->isChecked());
-        QVERIFY(next.CheckBox100->isChecked());
-        QVERIFY(!next.CheckBoxSpeed->isChecked());
-        QVERIFY(!next.CheckBox141->isChecked());
-        QVERIFY(!next.EditRozmiarIgnorowania->isEnabled());
-        QCOMPARE(next.EditRozmiarIgnorowania->text(), QStringLiteral("abc"));
-        QCOMPARE(next.LabelBAK_Katalog, bak);
-        QCOMPARE(next.Edit4->text(), bak);
-        QCOMPARE(next.EditDysk->text(), QStringLiteral("/dane/"));
-        QCOMPARE(next.EditTemporary->text(), QStringLiteral("/tmp/"));
+        QVERIFY(next.modeTab.RadioButton3->isChecked());
+        QVERIFY(!next.modeTab.RadioButton4->isChecked());
+        QCOMPARE(next.settingsTab.rgCompressionLevel->itemIndex(), 2);
+        QCOMPARE(next.settingsTab.EditAntywirus->text(), QStringLiteral("/usr/bin/skaner"));
+        QCOMPARE(next.settingsTab.EditWiekBazy->text(), QStringLiteral("30"));
+        QVERIFY(next.settingsTab.CheckBox102->isChecked());
+        QVERIFY(!next.settingsTab.CheckBox145->isChecked());
+        QVERIFY(!next.settingsTab.CheckBoxDzwieki->isChecked());
+        QVERIFY(next.settingsTab.CheckBox100->isChecked());
+        QVERIFY(!next.settingsTab.CheckBoxSpeed->isChecked());
+        QVERIFY(!next.settingsTab.CheckBox141->isChecked());
+        QVERIFY(!next.settingsTab.EditRozmiarIgnorowania->isEnabled());
+        QCOMPARE(next.settingsTab.EditRozmiarIgnorowania->text(), QStringLiteral("abc"));
+        QCOMPARE(next.hidden.LabelBAK_Katalog, bak);
+        QCOMPARE(next.settingsTab.Edit4->text(), bak);
+        QCOMPARE(next.settingsTab.EditDysk->text(), QStringLiteral("/dane/"));
+        QCOMPARE(next.settingsTab.EditTemporary->text(), QStringLiteral("/tmp/"));
     }
 
     void registryFailureEndsTheSaveWhereItHappens_data()
@@ -170,7 +170,7 @@ private slots:
         changeOptions();
         registry().failChangesUnder(Hive::CurrentUser, failingKey.toStdString());
 
-        form().ZapiszUstawienia->click();
+        form().settingsTab.ZapiszUstawienia->click();
 
         QCOMPARE(int(writesUnder(registry(), kSettingsKey).size()), optionWrites);
         QCOMPARE(int(writesUnder(registry(), kStatsKey).size()), statsWrites);
@@ -196,11 +196,11 @@ private slots:
     void resetAnswered()
     {
         QFETCH(bool, yes);
-        form().ListBox2 = QStringList{QStringLiteral("100"), QStringLiteral("200")};
-        form().ListBox3 = QStringList{QStringLiteral("300")};
+        form().hidden.ListBox2 = QStringList{QStringLiteral("100"), QStringLiteral("200")};
+        form().hidden.ListBox3 = QStringList{QStringLiteral("300")};
         f->platform.dialogs.answers = {yes ? MessageAnswer::Yes : MessageAnswer::No};
 
-        form().SpeedButton1->click();
+        form().settingsTab.SpeedButton1->click();
 
         QCOMPARE(f->platform.dialogs.messages.size(), std::size_t(1));
         const auto& asked = f->platform.dialogs.messages[0];
@@ -212,14 +212,14 @@ private slots:
             QVERIFY(registry().writes.empty());
             QCOMPARE(f->text("Label16"), QStringLiteral("7"));
             QCOMPARE(f->text("Label15"), QStringLiteral("3"));
-            QCOMPARE(form().ListBox2.size(), 2);
+            QCOMPARE(form().hidden.ListBox2.size(), 2);
             return;
         }
         for (const char* name : {"Label15", "Label16", "Label20", "Label22", "Label26"})
             QCOMPARE(f->text(name), QStringLiteral("0"));
-        QCOMPARE(form().Edit1, QStringLiteral("0"));
-        QVERIFY(form().ListBox2.isEmpty());
-        QVERIFY(form().ListBox3.isEmpty());
+        QCOMPARE(form().hidden.Edit1, QStringLiteral("0"));
+        QVERIFY(form().hidden.ListBox2.isEmpty());
+        QVERIFY(form().hidden.ListBox3.isEmpty());
         for (const char* name : {"Liczba", "Data", "Skasowano", "SkasowanoMB"})
             QCOMPARE(stored(kStatsKey, name), std::string("0"));
         QCOMPARE(stored(kDeletedKey, "ListBox"), std::string("0"));
@@ -241,7 +241,7 @@ private slots:
         registry().writes.clear();
         f->platform.dialogs.answers = {MessageAnswer::Yes};
 
-        form().SpeedButton1->click();
+        form().settingsTab.SpeedButton1->click();
 
         QCOMPARE(f->platform.dialogs.messages.size(), std::size_t(2));
         const auto& failure = f->platform.dialogs.messages[1];
@@ -252,30 +252,30 @@ private slots:
         QVERIFY(!registry().keyExists(Hive::CurrentUser, kStatsKey) || stored(kStatsKey, "Liczba") == "7");
         for (const char* name : {"Label15", "Label16", "Label20", "Label22", "Label26"})
             QCOMPARE(f->text(name), QStringLiteral("0"));
-        QCOMPARE(form().Edit1, QStringLiteral("0"));
+        QCOMPARE(form().hidden.Edit1, QStringLiteral("0"));
     }
 
     // ---- Option reactions ----
 
     void speedOptionClearsTheMonitoringOptions()
     {
-        form().CheckBox102->setChecked(true);
-        form().rgCompressionLevel->setItemIndex(3);
-        QVERIFY(form().CheckBox100->isChecked() && form().CheckBox103->isChecked());
+        form().settingsTab.CheckBox102->setChecked(true);
+        form().settingsTab.rgCompressionLevel->setItemIndex(3);
+        QVERIFY(form().settingsTab.CheckBox100->isChecked() && form().settingsTab.CheckBox103->isChecked());
 
-        form().CheckBoxSpeed->click();
+        form().settingsTab.CheckBoxSpeed->click();
 
-        QVERIFY(form().CheckBoxSpeed->isChecked());
-        QVERIFY(!form().CheckBox100->isChecked());
-        QVERIFY(!form().CheckBox102->isChecked());
-        QVERIFY(!form().CheckBox103->isChecked());
-        QCOMPARE(form().rgCompressionLevel->itemIndex(), 0);
+        QVERIFY(form().settingsTab.CheckBoxSpeed->isChecked());
+        QVERIFY(!form().settingsTab.CheckBox100->isChecked());
+        QVERIFY(!form().settingsTab.CheckBox102->isChecked());
+        QVERIFY(!form().settingsTab.CheckBox103->isChecked());
+        QCOMPARE(form().settingsTab.rgCompressionLevel->itemIndex(), 0);
 
         // Unchecking it changes nothing else.
-        form().rgCompressionLevel->setItemIndex(2);
-        form().CheckBoxSpeed->click();
-        QVERIFY(!form().CheckBox100->isChecked());
-        QCOMPARE(form().rgCompressionLevel->itemIndex(), 2);
+        form().settingsTab.rgCompressionLevel->setItemIndex(2);
+        form().settingsTab.CheckBoxSpeed->click();
+        QVERIFY(!form().settingsTab.CheckBox100->isChecked());
+        QCOMPARE(form().settingsTab.rgCompressionLevel->itemIndex(), 2);
         QVERIFY(f->platform.dialogs.messages.empty());
     }
 
@@ -287,25 +287,25 @@ private slots:
     void monitoringOptionUnchecksSpeedOnly()
     {
         QFETCH(QString, option);
-        form().CheckBoxSpeed->click();
-        form().rgCompressionLevel->setItemIndex(1);
+        form().settingsTab.CheckBoxSpeed->click();
+        form().settingsTab.rgCompressionLevel->setItemIndex(1);
 
         f->get<QCheckBox>(option.toLatin1().constData())->click();
 
-        QVERIFY(!form().CheckBoxSpeed->isChecked());
-        for (QCheckBox* box : {form().CheckBox100, form().CheckBox102, form().CheckBox103})
+        QVERIFY(!form().settingsTab.CheckBoxSpeed->isChecked());
+        for (QCheckBox* box : {form().settingsTab.CheckBox100, form().settingsTab.CheckBox102, form().settingsTab.CheckBox103})
             QCOMPARE(box->isChecked(), box->objectName() == option);
-        QCOMPARE(form().rgCompressionLevel->itemIndex(), 1);
+        QCOMPARE(form().settingsTab.rgCompressionLevel->itemIndex(), 1);
     }
 
     void thresholdFieldFollowsAutoIgnore()
     {
-        QVERIFY(form().CheckBox141->isChecked());
-        QVERIFY(form().EditRozmiarIgnorowania->isEnabled());
-        form().CheckBox141->click();
-        QVERIFY(!form().EditRozmiarIgnorowania->isEnabled());
-        form().CheckBox141->click();
-        QVERIFY(form().EditRozmiarIgnorowania->isEnabled());
+        QVERIFY(form().settingsTab.CheckBox141->isChecked());
+        QVERIFY(form().settingsTab.EditRozmiarIgnorowania->isEnabled());
+        form().settingsTab.CheckBox141->click();
+        QVERIFY(!form().settingsTab.EditRozmiarIgnorowania->isEnabled());
+        form().settingsTab.CheckBox141->click();
+        QVERIFY(form().settingsTab.EditRozmiarIgnorowania->isEnabled());
     }
 
     void storedOptionsRunTheReactionsAtStartUp_data()
@@ -332,12 +332,12 @@ private slots:
         f->setting("Ignorowanie", "0");
         f->create();
 
-        QCOMPARE(form().CheckBoxSpeed->isChecked(), speed);
-        QCOMPARE(form().CheckBox100->isChecked(), monitoring);
-        QCOMPARE(form().CheckBox102->isChecked(), monitoring);
-        QCOMPARE(form().CheckBox103->isChecked(), monitoring);
-        QCOMPARE(form().rgCompressionLevel->itemIndex(), compression);
-        QVERIFY(!form().EditRozmiarIgnorowania->isEnabled());
+        QCOMPARE(form().settingsTab.CheckBoxSpeed->isChecked(), speed);
+        QCOMPARE(form().settingsTab.CheckBox100->isChecked(), monitoring);
+        QCOMPARE(form().settingsTab.CheckBox102->isChecked(), monitoring);
+        QCOMPARE(form().settingsTab.CheckBox103->isChecked(), monitoring);
+        QCOMPARE(form().settingsTab.rgCompressionLevel->itemIndex(), compression);
+        QVERIFY(!form().settingsTab.EditRozmiarIgnorowania->isEnabled());
     }
 };
 

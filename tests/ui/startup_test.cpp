@@ -29,7 +29,7 @@ const char* const kLogFolderText =
 
 void checkFailureState(FormFixture& f)
 {
-    QVERIFY(f.form->RozpocznijSkanowanie->isHidden());
+    QVERIFY(f.form->left.RozpocznijSkanowanie->isHidden());
     QCOMPARE(f.text("Sygnatura_Status"), QStringLiteral("Bazy są uszkodzone !"));
     QCOMPARE(f.get<QLabel>("Sygnatura_Status")->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     QCOMPARE(f.text("Label12"), QStringLiteral("Nie można skanować !"));
@@ -69,11 +69,11 @@ private slots:
         f.create();
         checkFailureState(f);
         // Nothing stored was applied: no skin, no statistics, no mode warning, no list.
-        QCOMPARE(f.form->EditSkin->text(), QString());
+        QCOMPARE(f.form->settingsTab.EditSkin->text(), QString());
         QCOMPARE(f.text("Label16"), QStringLiteral("0"));
         QCOMPARE(f.platform.dialogs.messages.size(), std::size_t(1));
-        QCOMPARE(f.form->ListBoxFiltry->count(), 0);
-        QVERIFY(f.form->RadioButton4->isChecked());
+        QCOMPARE(f.form->modeTab.ListBoxFiltry->count(), 0);
+        QVERIFY(f.form->modeTab.RadioButton4->isChecked());
         // At exit the stored statistics are left alone.
         f.platform.registry.writes.clear();
         f.form.reset();
@@ -90,7 +90,7 @@ private slots:
                   "key=qw7xrb2tmn5vcp3hzdk8gef-ls2yta9nbq4mxc7prkwevab-31\n");
         f.create();
         checkFailureState(f);
-        QCOMPARE(f.form->KeyID, QStringLiteral("qw7xrb2tmn5vcp3hzdk8gef-ls2yta9nbq4mxc7prkwevab-31"));
+        QCOMPARE(f.form->hidden.KeyID, QStringLiteral("qw7xrb2tmn5vcp3hzdk8gef-ls2yta9nbq4mxc7prkwevab-31"));
         QCOMPARE(f.text("Label16"), QStringLiteral("7"));  // settings were loaded before the check
     }
 
@@ -118,35 +118,35 @@ private slots:
         auto& form = f.create();
 
         QVERIFY(f.platform.dialogs.messages.empty());
-        QVERIFY(!form.RozpocznijSkanowanie->isHidden());
+        QVERIFY(!form.left.RozpocznijSkanowanie->isHidden());
         QCOMPARE(f.text("Label16"), QStringLiteral("7"));
         QCOMPARE(f.text("Label20"), QStringLiteral("123456"));
         QCOMPARE(f.text("Label22"), QStringLiteral("2026-12-01 10:00:00"));
         QCOMPARE(f.text("Label26"), QStringLiteral("120 KB / 0 MB"));
         QCOMPARE(f.text("Label15"), QStringLiteral("3"));
-        QCOMPARE(form.EditDysk->text(), QStringLiteral("/mnt/dane/"));
-        QCOMPARE(form.EditTemporary->text(), QStringLiteral("/home/u/.cache/"));
-        QVERIFY(form.CheckBox2->isChecked());
+        QCOMPARE(form.settingsTab.EditDysk->text(), QStringLiteral("/mnt/dane/"));
+        QCOMPARE(form.settingsTab.EditTemporary->text(), QStringLiteral("/home/u/.cache/"));
+        QVERIFY(form.settingsTab.CheckBox2->isChecked());
         const QString scratch = QString::fromStdString(f.platform.scratch().string() + "/");
-        QCOMPARE(form.Edit4->text(), scratch);
-        QCOMPARE(form.Edit5->text(), scratch);
-        QCOMPARE(form.ListBox2, QStringList{QStringLiteral("123456")});
-        QCOMPARE(form.Edit1, QStringLiteral("123456"));
+        QCOMPARE(form.settingsTab.Edit4->text(), scratch);
+        QCOMPARE(form.settingsTab.Edit5->text(), scratch);
+        QCOMPARE(form.hidden.ListBox2, QStringList{QStringLiteral("123456")});
+        QCOMPARE(form.hidden.Edit1, QStringLiteral("123456"));
 
         QCOMPARE(f.text("Sygnatura_Status"), QStringLiteral("Bazy załadowane - OK"));
         QCOMPARE(f.get<QLabel>("Sygnatura_Status")->palette().color(QPalette::WindowText), QColor(0, 128, 0));
         QVERIFY(f.text("Sygnatura_WersjaCODE").endsWith(u'-'));
         QCOMPARE(f.text("Sygnatura_Data"), QStringLiteral("2026-12-01"));
-        QCOMPARE(form.KeyID, QStringLiteral("QW7XRB2TMN5VCP3HZDK8GEF-LS2YTA9NBQ4MXC7PRKWEVAB-31"));
+        QCOMPARE(form.hidden.KeyID, QStringLiteral("QW7XRB2TMN5VCP3HZDK8GEF-LS2YTA9NBQ4MXC7PRKWEVAB-31"));
 
-        QCOMPARE(form.ListaIgnorowania->lines(), (QStringList{QStringLiteral("/a/b.tmp"), QStringLiteral("/c")}));
+        QCOMPARE(form.ignoreTab.ListaIgnorowania->lines(), (QStringList{QStringLiteral("/a/b.tmp"), QStringLiteral("/c")}));
         QCOMPARE(f.text("Label_Ignorowan"), QStringLiteral("2"));
         QCOMPARE(f.text("Label_IgnorowanTypy"), QStringLiteral("1"));
-        QVERIFY(form.ListView->topLevelItemCount() > 0);
+        QVERIFY(form.descriptionsTab.ListView->topLevelItemCount() > 0);
 
         QVERIFY(std::filesystem::exists(f.platform.programFolder() / "monitor.avi"));
-        QCOMPARE(form.Animacja->frameCount(), 8);
-        QVERIFY(!form.Animacja->isActive());
+        QCOMPARE(form.left.Animacja->frameCount(), 8);
+        QVERIFY(!form.left.Animacja->isActive());
     }
 
     void flagsApplyOnlyOneAndZero_data()
@@ -173,14 +173,14 @@ private slots:
         f.setting("Skin", "");
         f.setting("WiekBazy", "30");
         auto& form = f.create();
-        QCOMPARE(form.CheckBox99->isChecked(), hints);
-        QCOMPARE(form.CheckBox102->isChecked(), html);
-        QCOMPARE(form.rgCompressionLevel->itemIndex(), 2);
-        QCOMPARE(form.EditWiekBazy->text(), QStringLiteral("30"));
+        QCOMPARE(form.settingsTab.CheckBox99->isChecked(), hints);
+        QCOMPARE(form.settingsTab.CheckBox102->isChecked(), html);
+        QCOMPARE(form.settingsTab.rgCompressionLevel->itemIndex(), 2);
+        QCOMPARE(form.settingsTab.EditWiekBazy->text(), QStringLiteral("30"));
         // The hints switch ran when the flag changed the box: the start button keeps its hint,
         // the close button's follows the switch.
-        QCOMPARE(form.Button1->toolTip().isEmpty(), !hints);
-        QVERIFY(!form.RozpocznijSkanowanie->toolTip().isEmpty());
+        QCOMPARE(form.left.Button1->toolTip().isEmpty(), !hints);
+        QVERIFY(!form.left.RozpocznijSkanowanie->toolTip().isEmpty());
     }
 
     void storedAdvancedModeWarnsBeforeTheWindowIsShown()
@@ -191,7 +191,7 @@ private slots:
         f.setting("Zaawansowany", "1");
         int listAtWarning = -1;
         f.platform.dialogs.onMessage = [&](const MessageRequest&) {
-            listAtWarning = f.form ? f.form->ListBoxFiltry->count() : -2;
+            listAtWarning = f.form ? f.form->modeTab.ListBoxFiltry->count() : -2;
         };
         auto& form = f.create();
         QCOMPARE(f.platform.dialogs.messages.size(), std::size_t(1));
@@ -199,11 +199,11 @@ private slots:
         QVERIFY(f.platform.dialogs.messages[0].icon == MessageIcon::Warning);
         QCOMPARE(listAtWarning, -2);  // still inside the window's creation
         QVERIFY(!form.isVisible());
-        QVERIFY(form.RadioButton3->isChecked());
-        QVERIFY(!form.RadioButton4->isChecked());
-        QCOMPARE(form.Label_EdytowanyTryb->text(), QStringLiteral("Zaawansowany"));
+        QVERIFY(form.modeTab.RadioButton3->isChecked());
+        QVERIFY(!form.modeTab.RadioButton4->isChecked());
+        QCOMPARE(form.modeTab.Label_EdytowanyTryb->text(), QStringLiteral("Zaawansowany"));
         const auto expected = readLineList(f.platform.filtersFolder() / "filtr_a3.dat");
-        QCOMPARE(form.ListBoxFiltry->count(), int(expected.size()));
+        QCOMPARE(form.modeTab.ListBoxFiltry->count(), int(expected.size()));
         QCOMPARE(f.text("Label_LiczbaFiltrow"), QString::number(expected.size()));
     }
 
@@ -213,11 +213,11 @@ private slots:
         f.storeUsualSettings();
         f.platform.writeFilter("filtr_a1.dat", masks(5));
         auto& form = f.create();
-        QVERIFY(form.RadioButton4->isChecked());
-        QCOMPARE(form.ListBoxFiltry->count(), 5);
+        QVERIFY(form.modeTab.RadioButton4->isChecked());
+        QCOMPARE(form.modeTab.ListBoxFiltry->count(), 5);
         QCOMPARE(f.text("Label_LiczbaFiltrow"), QStringLiteral("5"));
-        QCOMPARE(form.Label_EdytowanyTryb->text(), QStringLiteral("?"));
-        QCOMPARE(form.LabelProgres, QStringLiteral("0"));
+        QCOMPARE(form.modeTab.Label_EdytowanyTryb->text(), QStringLiteral("?"));
+        QCOMPARE(form.hidden.LabelProgres, QStringLiteral("0"));
     }
 
     void noStoredSettingsBlanksStatisticsAndAsksForTheLogFolder()
@@ -225,14 +225,14 @@ private slots:
         FormFixture f;
         auto& form = f.create();
         for (const char* name : {"Label16", "Label20", "Label22", "Label26"}) QCOMPARE(f.text(name), QString());
-        QCOMPARE(form.EditRozmiarIgnorowania->text(), QString());
-        QCOMPARE(form.ListBoxFiltry->count(), 0);
+        QCOMPARE(form.settingsTab.EditRozmiarIgnorowania->text(), QString());
+        QCOMPARE(form.modeTab.ListBoxFiltry->count(), 0);
         QCOMPARE(f.text("Label_LiczbaFiltrow"), QStringLiteral("0"));
-        QVERIFY(form.CheckBox2->isChecked());  // design state: without settings the autostart is not looked up
+        QVERIFY(form.settingsTab.CheckBox2->isChecked());  // design state: without settings the autostart is not looked up
         QCOMPARE(f.platform.dialogs.messages.size(), std::size_t(1));
         QCOMPARE(QString::fromStdString(f.platform.dialogs.messages[0].text), QString::fromUtf8(kLogFolderText));
         QVERIFY(QString::fromStdString(f.platform.dialogs.messages[0].title).startsWith(QStringLiteral("Błąd")));
-        QCOMPARE(form.Edit5->text(), QString::fromStdString(homeFolder().string()));
+        QCOMPARE(form.settingsTab.Edit5->text(), QString::fromStdString(homeFolder().string()));
     }
 
     void unsetLogFolderTexts_data()
@@ -253,7 +253,7 @@ private slots:
         f.platform.registry.set(Hive::CurrentUser, kStatsKey, "LOGKatalog", folder.toStdString());
         auto& form = f.create();
         QCOMPARE(f.platform.dialogs.messages.size(), std::size_t(asks ? 1 : 0));
-        QCOMPARE(form.Edit5->text(), asks ? QString::fromStdString(homeFolder().string()) : folder);
+        QCOMPARE(form.settingsTab.Edit5->text(), asks ? QString::fromStdString(homeFolder().string()) : folder);
     }
 
     void recoveryBranchReloadsTheListAndExitRemovesIt()
@@ -267,8 +267,8 @@ private slots:
         QCOMPARE(f.platform.dialogs.messages.size(), std::size_t(1));
         QVERIFY(QString::fromStdString(f.platform.dialogs.messages[0].title).startsWith(QStringLiteral("Przywracanie listy wyników")));
         QVERIFY(f.platform.dialogs.messages[0].icon == MessageIcon::Information);
-        QCOMPARE(form.ListBox1->count(), 3);
-        QCOMPARE(form.ListBox1->line(1), QStringLiteral("/home/u/b.tmp"));
+        QCOMPARE(form.scanTab.ListBox1->count(), 3);
+        QCOMPARE(form.scanTab.ListBox1->line(1), QStringLiteral("/home/u/b.tmp"));
         QCOMPARE(f.text("Label11"), QStringLiteral("Wczytanych: "));
         QCOMPARE(f.text("Label50"), QStringLiteral("3 plików"));
         f.form.reset();
@@ -280,8 +280,8 @@ private slots:
         FormFixture f;
         f.storeUsualSettings();
         auto& form = f.create();
-        form.Label16->setText(QStringLiteral("8"));
-        form.Label15->setText(QStringLiteral("4"));
+        form.counters.Label16.setText(QStringLiteral("8"));
+        form.counters.Label15.setText(QStringLiteral("4"));
         f.form.reset();
         auto& r = f.platform.registry;
         QCOMPARE(r.value(Hive::CurrentUser, kStatsKey, "Liczba"), std::string("8"));
@@ -296,7 +296,7 @@ private slots:
         FormFixture f;
         f.setting("Bezpieczny", "1");
         f.create();
-        f.form->Label15->setText(QStringLiteral("2"));
+        f.form->counters.Label15.setText(QStringLiteral("2"));
         f.form.reset();
         QVERIFY(!f.platform.registry.keyExists(Hive::CurrentUser, kStatsKey));
         QCOMPARE(f.platform.registry.value(Hive::CurrentUser, kDeletedKey, "ListBox"), std::string("2"));
@@ -320,10 +320,10 @@ private slots:
         auto& form = f.create();
         QSignalSpy ended(&form, &TSearchForm::endRequested);
         f.platform.clock.current = DateTime{2026, 12, 11, 9, 5, 7, 0};
-        form.Button1->click();
+        form.left.Button1->click();
         QCOMPARE(ended.count(), 1);
-        QCOMPARE(form.DataSystemowa, QStringLiteral("2026-12-11 09-05-07"));
-        QCOMPARE(form.LabelIloscZnalez, QStringLiteral("0"));
+        QCOMPARE(form.hidden.DataSystemowa, QStringLiteral("2026-12-11 09-05-07"));
+        QCOMPARE(form.hidden.LabelIloscZnalez, QStringLiteral("0"));
     }
 
     void commandLineStartInTheFailureStateEndsAfterTheMessage()
@@ -335,7 +335,7 @@ private slots:
         QSignalSpy ended(&form, &TSearchForm::endRequested);
         form.show();
         QCOMPARE(ended.count(), 1);
-        QCOMPARE(form.ListBox1->count(), 0);
+        QCOMPARE(form.scanTab.ListBox1->count(), 0);
         QCOMPARE(f.platform.dialogs.messages.size(), std::size_t(1));
     }
 
@@ -348,8 +348,8 @@ private slots:
         writeFile(f.platform.scratch() / "b.txt", "x");
         auto& form = f.create({f.platform.scratch().string()});
         form.show();
-        QCOMPARE(form.SkanujDysk->text(), QString::fromStdString(f.platform.scratch().string()));
-        QCOMPARE(form.ListBox1->lines(), QStringList{QString::fromStdString((f.platform.scratch() / "a.tmp").string())});
+        QCOMPARE(form.settingsTab.SkanujDysk->text(), QString::fromStdString(f.platform.scratch().string()));
+        QCOMPARE(form.scanTab.ListBox1->lines(), QStringList{QString::fromStdString((f.platform.scratch() / "a.tmp").string())});
         QCOMPARE(f.text("Label12"), QStringLiteral("Wyszukiwanie gotowe !"));
     }
 
@@ -388,7 +388,7 @@ private slots:
         // A first start then runs as any start does: no messages, the safe mode's list loaded.
         TSearchForm form(platform.services(), {});
         QVERIFY(platform.dialogs.messages.empty());
-        QVERIFY(form.ListBoxFiltry->count() > 0);
+        QVERIFY(form.modeTab.ListBoxFiltry->count() > 0);
         qunsetenv("XDG_DATA_HOME");
     }
 };

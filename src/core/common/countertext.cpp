@@ -53,4 +53,36 @@ std::int64_t parseCounter(std::string_view text)
     }
 }
 
+void Counter::set(std::int64_t value)
+{
+    m_value = value;
+    m_textStale = true;
+}
+
+void Counter::setText(std::string text)
+{
+    m_value.reset();
+    m_text = std::move(text);
+    m_textStale = false;
+}
+
+std::int64_t Counter::value() const
+{
+    if (m_value) return *m_value;
+    return m_unit == CounterUnit::Plain ? parseInteger(m_text) : parseCounter(m_text);
+}
+
+const std::string& Counter::text() const
+{
+    if (m_value && (m_textStale || m_text.empty())) {
+        switch (m_unit) {
+        case CounterUnit::Files: m_text = filesText(*m_value); break;
+        case CounterUnit::Kilobytes: m_text = kbText(*m_value); break;
+        case CounterUnit::Plain: m_text = std::to_string(*m_value); break;
+        }
+        m_textStale = false;
+    }
+    return m_text;
+}
+
 } // namespace mtl

@@ -50,19 +50,14 @@ void TSearchForm::CheckBox99Click()
     // The switch covers these controls only; every other control keeps its own hint (the
     // start button, the scan path and the auto-ignore threshold go on showing theirs).
     const std::array<QWidget*, 38> switched = {
-        DhCheckFolder1, SpeedButton1, SpeedButton4, Button1, Button2, Button3, Button4,
-        Button5, Button6, ZapiszUstawienia, Button10, Button14, Button16, Button17,
-        Button20, ZapiszWyborTrybu, Button23, Button24, Button27, Button29, Button31,
-        Button35, btnStop, EditWyszukaj, LabelAlerty, RadioButton1, RadioButton2,
-        RadioButton3, RadioButton4, RadioButton5, RadioButton6, CheckBoxSpeed, Alert_Niski,
-        Alert_Sredni, Alert_Wysoki, FileListBox1, FileListBox2, Praca_W_Tle,
+        left.DhCheckFolder1, settingsTab.SpeedButton1, left.SpeedButton4, left.Button1, restoreTab.Button2, restoreTab.Button3, left.Button4,
+        ignoreTab.Button5, settingsTab.Button6, settingsTab.ZapiszUstawienia, modeTab.Button10, modeTab.Button14, ignoreTab.Button16, restoreTab.Button17,
+        modeTab.Button20, modeTab.ZapiszWyborTrybu, restoreTab.Button23, restoreTab.Button24, modeTab.Button27, modeTab.Button29, ignoreTab.Button31,
+        settingsTab.Button35, left.btnStop, descriptionsTab.EditWyszukaj, left.LabelAlerty, modeTab.RadioButton1, modeTab.RadioButton2,
+        modeTab.RadioButton3, modeTab.RadioButton4, modeTab.RadioButton5, modeTab.RadioButton6, settingsTab.CheckBoxSpeed, left.Alert_Niski,
+        left.Alert_Sredni, left.Alert_Wysoki, restoreTab.FileListBox1, restoreTab.FileListBox2, left.Praca_W_Tle,
     };
-    const bool on = CheckBox99->isChecked();
+    const bool on = settingsTab.CheckBox99->isChecked();
     for (QWidget* control : switched)
         mtl::ui::showHint(*control, on);
-}
-
-void TSearchForm::setFolderTreeHintOn()
-{
-    mtl::ui::showHint(*DhCheckFolder1, true);
 }

@@ -1,19 +1,18 @@
 #include "ui/app/searchform.h"
 
 #include "ui/app/settingsstore.h"
+#include "ui/filters/form8.h"
 #include "ui/platform/errorreport.h"
+#include "ui/platform/guardedconnect.h"
 #include "ui/results/foundlist.h"
 #include "ui/results/ignorelists.h"
 #include "ui/scan/scancontrol.h"
 #include "ui/widgets/checklistbox.h"
 
-#include <QButtonGroup>
 #include <QCheckBox>
-#include <QColor>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPalette>
+#include <QCloseEvent>
 #include <QGuiApplication>
+#include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
@@ -21,12 +20,35 @@
 
 #include <utility>
 
+using namespace mtl::ui;
+
+namespace {
+
+// Shows a list's popup menu at the clicked point of its viewport.
+void attachMenu(CheckListBox* list, QMenu* menu)
+{
+    QObject::connect(list, &QWidget::customContextMenuRequested, menu,
+                     [list, menu](const QPoint& point) { menu->popup(list->viewport()->mapToGlobal(point)); });
+}
+
+} // namespace
+
 TSearchForm::TSearchForm(const mtl::Services& services, std::vector<std::string> arguments,
                          QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                           | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint
                           | Qt::WindowContextHelpButtonHint),
       m_services(services), m_arguments(std::move(arguments))
+{
+    setupUi();
+    createSubsystems();
+    wireReactions();
+
+    // Creation runs while the window is created, before the four dialogs exist.
+    runHandler(&TSearchForm::FormCreate);
+}
+
+void TSearchForm::setupUi()
 {
     setObjectName(QStringLiteral("SearchForm"));
     setWindowTitle(QStringLiteral(" Miotlarz 9.0 Professional     "));
@@ -38,22 +60,40 @@ TSearchForm::TSearchForm(const mtl::Services& services, std::vector<std::string>
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    buildLeftColumn();
-    buildBottom();
-    buildScanTab();
-    buildModeTab();
-    buildDescriptionsTab();
-    buildRestoreTab();
-    buildIgnoreTab();
-    buildSettingsTab();
-    buildInfoTab();
-    buildFloatingPanels();
-    buildMenus();
-    buildComponents();
-    wireReactions();
+    left.setupUi(this);
+    counters.setupUi(this, 6, 210, 200);
+    status.setupUi(this);
+    pages.setupUi(this);
+    scanTab.setupUi(pages.TabSheet1);
+    modeTab.setupUi(pages.TabSheet3);
+    descriptionsTab.setupUi(pages.TabSheet4);
+    restoreTab.setupUi(pages.TabSheet6);
+    ignoreTab.setupUi(pages.TabSheet7);
+    settingsTab.setupUi(pages.TabSheet2);
+    infoTab.setupUi(pages.TabSheet5);
+    panels.setupUi(this);
+    menus.setupUi(this);
+    components.setupUi(this, menus.PopupTray);
+    hidden.setupUi(this);
 
-    // Creation runs while the window is created, before the four dialogs exist.
-    runHandler(&TSearchForm::FormCreate);
+    attachMenu(scanTab.ListBox1, menus.PopupGlowny);
+    attachMenu(ignoreTab.ListaIgnorowania, menus.PopupIgnorujPliki);
+    attachMenu(ignoreTab.ListBoxIgnorujTypy, menus.PopupIgnorujTypy);
+}
+
+void TSearchForm::createSubsystems()
+{
+    // Wired before creation runs, so that stored settings applied at start-up run their
+    // reactions as a click would.
+    settings = new SettingsControl(m_services, {settingsTab, modeTab, counters, hidden}, this);
+    foundList = new FoundListControl(m_services, {left, counters, status, scanTab, settingsTab, menus, hidden}, this);
+    ignoreLists = new IgnoreListsControl(m_services, {left, counters, scanTab, ignoreTab, menus, components, hidden},
+                                         *foundList, this);
+    scan = new ScanControl(m_services, m_arguments,
+                           {*this, left, counters, status, panels, scanTab, modeTab, ignoreTab, settingsTab, menus,
+                            components, hidden},
+                           *ignoreLists, this);
+    connect(scan, &ScanControl::endRequested, this, &TSearchForm::endRequested);
 }
 
 void TSearchForm::wireReactions()
@@ -61,15 +101,15 @@ void TSearchForm::wireReactions()
     // A mode reaction runs when its button becomes checked, by the user or by code;
     // the button that loses the check runs nothing.
     const std::pair<QRadioButton*, void (TSearchForm::*)()> modes[] = {
-        {RadioButton1, &TSearchForm::RadioButton1Click},
-        {RadioButton2, &TSearchForm::RadioButton2Click},
-        {RadioButton3, &TSearchForm::RadioButton3Click},
-        {RadioButton4, &TSearchForm::RadioButton4Click},
-        {RadioButton5, &TSearchForm::RadioButton5Click},
-        {RadioButton6, &TSearchForm::RadioButton6Click},
-        {RadioButton7, &TSearchForm::RadioButton7Click},
-        {RadioButton8, &TSearchForm::RadioButton8Click},
-        {RadioButton9, &TSearchForm::RadioButton9Click},
+        {modeTab.RadioButton1, &TSearchForm::RadioButton1Click},
+        {modeTab.RadioButton2, &TSearchForm::RadioButton2Click},
+        {modeTab.RadioButton3, &TSearchForm::RadioButton3Click},
+        {modeTab.RadioButton4, &TSearchForm::RadioButton4Click},
+        {modeTab.RadioButton5, &TSearchForm::RadioButton5Click},
+        {modeTab.RadioButton6, &TSearchForm::RadioButton6Click},
+        {modeTab.RadioButton7, &TSearchForm::RadioButton7Click},
+        {modeTab.RadioButton8, &TSearchForm::RadioButton8Click},
+        {modeTab.RadioButton9, &TSearchForm::RadioButton9Click},
     };
     for (const auto& [button, reaction] : modes) {
         connect(button, &QRadioButton::toggled, this, [this, reaction](bool checked) {
@@ -77,24 +117,18 @@ void TSearchForm::wireReactions()
         });
     }
 
-    connect(ListBoxFiltry, &mtl::ui::CheckListBox::lineClicked, this,
-            [this] { runHandler(&TSearchForm::ListBoxFiltryClick); });
+    connectGuarded(modeTab.ListBoxFiltry, &CheckListBox::lineClicked, this, m_services.dialogs,
+                   [this] { ListBoxFiltryClick(); });
     // toggled, not clicked: setting the state from code runs the reaction exactly when the
     // state changes, as a user's click would.
-    connect(CheckBox99, &QCheckBox::toggled, this,
-            [this] { runHandler(&TSearchForm::CheckBox99Click); });
-    connect(Button1, &QPushButton::clicked, this,
-            [this] { runHandler(&TSearchForm::Button1Click); });
-
-    settings = new mtl::ui::SettingsControl(*this);
-    ignoreLists = new mtl::ui::IgnoreListsControl(*this);
-    foundList = new mtl::ui::FoundListControl(*this);
-    scan = new mtl::ui::ScanControl(*this);
+    connectGuarded(settingsTab.CheckBox99, &QCheckBox::toggled, this, m_services.dialogs,
+                   [this] { CheckBox99Click(); });
+    connectGuarded(left.Button1, &QPushButton::clicked, this, m_services.dialogs, [this] { Button1Click(); });
 }
 
 void TSearchForm::runHandler(void (TSearchForm::*handler)())
 {
-    mtl::ui::runGuarded(m_services.dialogs, [this, handler] { (this->*handler)(); });
+    runGuarded(m_services.dialogs, [this, handler] { (this->*handler)(); });
 }
 
 void TSearchForm::showEvent(QShowEvent* event)
@@ -107,46 +141,18 @@ void TSearchForm::showEvent(QShowEvent* event)
     runHandler(&TSearchForm::FormShow);
 }
 
-void TSearchForm::setDialogs(TForm8* form8, TForm1* form1, TForm9* form9, TForm7* form7)
+void TSearchForm::closeEvent(QCloseEvent* event)
 {
-    Form8 = form8;
-    Form1 = form1;
-    Form9 = form9;
-    Form7 = form7;
+    // The close box has no question of its own: it ends the program. A walk still running
+    // inside a yield is told to stop at its next event first, so nothing goes on scanning
+    // behind a closed window.
+    scan->cancel();
+    QWidget::closeEvent(event);
+    emit endRequested();
 }
 
-QLabel* TSearchForm::makeLabel(QWidget* parent, const char* name, const QString& text,
-                               const QRect& geometry)
+void TSearchForm::setDialogs(TForm8* form8, TForm1* form1, TForm9* /*form9*/, TForm7* /*form7*/)
 {
-    return place(new QLabel(text, parent), name, geometry);
-}
-
-QPushButton* TSearchForm::makeButton(QWidget* parent, const char* name, const QString& text,
-                                     const QRect& geometry)
-{
-    auto* button = place(new QPushButton(text, parent), name, geometry);
-    // Buttons of a window take no part in Return handling unless made default.
-    button->setAutoDefault(false);
-    return button;
-}
-
-QCheckBox* TSearchForm::makeCheckBox(QWidget* parent, const char* name, const QString& text,
-                                     bool checked, const QRect& geometry)
-{
-    auto* box = place(new QCheckBox(text, parent), name, geometry);
-    box->setChecked(checked);
-    return box;
-}
-
-QLineEdit* TSearchForm::makeEdit(QWidget* parent, const char* name, const QString& text,
-                                 const QRect& geometry)
-{
-    return place(new QLineEdit(text, parent), name, geometry);
-}
-
-void TSearchForm::setBold(QWidget* control)
-{
-    QFont bold = control->font();
-    bold.setBold(true);
-    control->setFont(bold);
+    foundList->setDetailsDialog(form8);
+    scan->setDialogs(form8, form1);
 }

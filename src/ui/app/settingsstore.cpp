@@ -4,9 +4,13 @@
 #include "core/common/errors.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/registry.h"
-#include "ui/app/searchform.h"
+#include "ui/app/regions/counters.h"
+#include "ui/app/regions/hiddencontrols.h"
+#include "ui/app/regions/modetab.h"
+#include "ui/app/regions/settingstab.h"
 #include "ui/app/formstate.h"
 #include "ui/platform/errorreport.h"
+#include "ui/platform/guardedconnect.h"
 #include "ui/widgets/radiogroup.h"
 
 #include <QAbstractButton>
@@ -19,74 +23,51 @@
 
 namespace mtl::ui {
 
-namespace {
-
-std::string stored(const QLineEdit* field) { return toBytes(field->text()); }
-
-// The value of one `Ustawienia` entry, from the current state of the control that the layout
-// names: the compression index as a number, texts as they stand, boxes and mode buttons as
-// "1" or "0".
-std::string valueOfControl(const TSearchForm& form, const SettingValue& setting)
+SettingsControl::SettingsControl(const Services& services, Regions regions, QObject* parent)
+    : QObject(parent), m_services(services), m_ui(regions), m_table(regions.settingsTab, regions.modeTab)
 {
-    const QString name = QString::fromUtf8(setting.control.data(), qsizetype(setting.control.size()));
-    const QObject* control = form.findChild<QObject*>(name);
-    if (const auto* group = qobject_cast<const RadioGroup*>(control)) return std::to_string(group->itemIndex());
-    if (const auto* field = qobject_cast<const QLineEdit*>(control)) return stored(field);
-    if (const auto* box = qobject_cast<const QAbstractButton*>(control)) return box->isChecked() ? "1" : "0";
-    // The layout and the window are built together; a name without its control is a defect.
-    throw Error("Brak kontrolki " + name.toStdString() + " dla wartości " + std::string(setting.name) + ".");
-}
-
-} // namespace
-
-SettingsControl::SettingsControl(TSearchForm& form) : QObject(&form), m_form(form)
-{
-    auto button = [this](QPushButton* control, void (SettingsControl::*handler)()) {
-        connect(control, &QPushButton::clicked, this, [this, handler] { guarded(handler); });
+    Dialogs& dialogs = m_services.dialogs;
+    SettingsTab& tab = m_ui.settingsTab;
+    const std::pair<QPushButton*, void (SettingsControl::*)()> buttons[] = {
+        {tab.ZapiszUstawienia, &SettingsControl::ZapiszUstawieniaClick},
+        {m_ui.modeTab.ZapiszWyborTrybu, &SettingsControl::ZapiszWyborTrybuClick},
+        {tab.SpeedButton1, &SettingsControl::SpeedButton1Click},
     };
-    button(form.ZapiszUstawienia, &SettingsControl::ZapiszUstawieniaClick);
-    button(form.ZapiszWyborTrybu, &SettingsControl::ZapiszWyborTrybuClick);
-    button(form.SpeedButton1, &SettingsControl::SpeedButton1Click);
+    for (const auto& [button, handler] : buttons)
+        connectGuarded(button, &QPushButton::clicked, this, dialogs, [this, handler] { (this->*handler)(); });
 
     // toggled, not clicked: start-up sets the stored states from code, and a state that
     // changes must run the reaction as a user's click would.
-    auto option = [this](QCheckBox* box, void (SettingsControl::*handler)()) {
-        connect(box, &QCheckBox::toggled, this, [this, handler] { guarded(handler); });
+    const std::pair<QCheckBox*, void (SettingsControl::*)()> options[] = {
+        {tab.CheckBoxSpeed, &SettingsControl::CheckBoxSpeedClick},
+        {tab.CheckBox100, &SettingsControl::CheckBox100Click},
+        {tab.CheckBox102, &SettingsControl::CheckBox102Click},
+        {tab.CheckBox103, &SettingsControl::CheckBox103Click},
+        {tab.CheckBox141, &SettingsControl::CheckBox141Click},
     };
-    option(form.CheckBoxSpeed, &SettingsControl::CheckBoxSpeedClick);
-    option(form.CheckBox100, &SettingsControl::CheckBox100Click);
-    option(form.CheckBox102, &SettingsControl::CheckBox102Click);
-    option(form.CheckBox103, &SettingsControl::CheckBox103Click);
-    option(form.CheckBox141, &SettingsControl::CheckBox141Click);
-}
-
-void SettingsControl::guarded(void (SettingsControl::*handler)())
-{
-    runGuarded(m_form.m_services.dialogs, [this, handler] { (this->*handler)(); });
+    for (const auto& [box, handler] : options)
+        connectGuarded(box, &QCheckBox::toggled, this, dialogs, [this, handler] { (this->*handler)(); });
 }
 
 // ---- Settings save ----------------------------------------------------------------------------
 
-void SettingsControl::writeOptions()
-{
-    auto key = RegistryKey::open(m_form.m_services.registry, Hive::CurrentUser, programKey(kKeyUstawienia), true);
-    for (const SettingValue& setting : settingsValues()) key.writeString(setting.name, valueOfControl(m_form, setting));
-}
-
 void SettingsControl::writeSettings()
 {
-    auto& registry = m_form.m_services.registry;
-    writeOptions();
+    auto& registry = m_services.registry;
+    {
+        auto key = RegistryKey::open(registry, Hive::CurrentUser, programKey(kKeyUstawienia), true);
+        for (const auto& [name, value] : m_table.storedValues()) key.writeString(name, value);
+    }
     {
         auto stats = RegistryKey::open(registry, Hive::CurrentUser, programKey(kKeySkanowan), true);
-        stats.writeString("BAKKatalog", stored(m_form.Edit4));
-        stats.writeString("LOGKatalog", stored(m_form.Edit5));
-        stats.writeString("RozmiarIgnoral", stored(m_form.EditRozmiarIgnorowania));
+        stats.writeString("BAKKatalog", toBytes(m_ui.settingsTab.Edit4->text()));
+        stats.writeString("LOGKatalog", toBytes(m_ui.settingsTab.Edit5->text()));
+        stats.writeString("RozmiarIgnoral", toBytes(m_ui.settingsTab.EditRozmiarIgnorowania->text()));
     }
     {
         auto monitor = RegistryKey::open(registry, Hive::CurrentUser, programKey(kKeyMonitor), true);
-        monitor.writeString("Dysk", stored(m_form.EditDysk));
-        monitor.writeString("Temporary", stored(m_form.EditTemporary));
+        monitor.writeString("Dysk", toBytes(m_ui.settingsTab.EditDysk->text()));
+        monitor.writeString("Temporary", toBytes(m_ui.settingsTab.EditTemporary->text()));
         monitor.writeString("Load", "0");
     }
     // The shell menu entries and the monitor's autostart value come with the system
@@ -95,7 +76,7 @@ void SettingsControl::writeSettings()
 
 void SettingsControl::ZapiszUstawieniaClick()
 {
-    auto& dialogs = m_form.m_services.dialogs;
+    auto& dialogs = m_services.dialogs;
     try {
         writeSettings();
     } catch (const RegistryError&) {
@@ -114,14 +95,14 @@ void SettingsControl::ZapiszWyborTrybuClick() { ZapiszUstawieniaClick(); }
 
 void SettingsControl::SpeedButton1Click()
 {
-    auto& dialogs = m_form.m_services.dialogs;
+    auto& dialogs = m_services.dialogs;
     const auto answer = dialogs.message(
         {"Wszystkie statystyki programu o przeprowadzonych skanowaniach,\nliczbie usuniętych plików i ich rozmiar, "
          "zostaną wykasowane !\n\nCzy chcesz kontynuować i wykasować statystyki ?",
          "Ostrzeżenie      ", MessageIcon::Warning, MessageButtons::YesNo});
     if (answer != MessageAnswer::Yes) return;
 
-    auto& registry = m_form.m_services.registry;
+    auto& registry = m_services.registry;
     try {
         // Not created: without the key there are no stored statistics to clear.
         auto stats = RegistryKey::open(registry, Hive::CurrentUser, programKey(kKeySkanowan), false);
@@ -133,11 +114,12 @@ void SettingsControl::SpeedButton1Click()
         showGeneralError(dialogs, error);
     }
 
-    for (QLabel* counter : {m_form.Label15, m_form.Label16, m_form.Label20, m_form.Label22, m_form.Label26})
-        counter->setText(QStringLiteral("0"));
-    m_form.Edit1 = QStringLiteral("0");
-    m_form.ListBox2.clear();
-    m_form.ListBox3.clear();
+    for (CounterLabel* counter : {&m_ui.counters.Label15, &m_ui.counters.Label16, &m_ui.counters.Label20,
+                                  &m_ui.counters.Label22, &m_ui.counters.Label26})
+        counter->set(0);
+    m_ui.hidden.Edit1 = QStringLiteral("0");
+    m_ui.hidden.ListBox2.clear();
+    m_ui.hidden.ListBox3.clear();
 }
 
 // ---- Option reactions ---------------------------------------------------------------------------
@@ -145,31 +127,31 @@ void SettingsControl::SpeedButton1Click()
 void SettingsControl::CheckBoxSpeedClick()
 {
     // Work monitoring off: no log, no report, no attribute clearing, the fastest packing.
-    if (!m_form.CheckBoxSpeed->isChecked()) return;
-    m_form.CheckBox100->setChecked(false);
-    m_form.CheckBox102->setChecked(false);
-    m_form.CheckBox103->setChecked(false);
-    m_form.rgCompressionLevel->setItemIndex(0);
+    if (!m_ui.settingsTab.CheckBoxSpeed->isChecked()) return;
+    m_ui.settingsTab.CheckBox100->setChecked(false);
+    m_ui.settingsTab.CheckBox102->setChecked(false);
+    m_ui.settingsTab.CheckBox103->setChecked(false);
+    m_ui.settingsTab.rgCompressionLevel->setItemIndex(0);
 }
 
 void SettingsControl::CheckBox100Click()
 {
-    if (m_form.CheckBox100->isChecked()) m_form.CheckBoxSpeed->setChecked(false);
+    if (m_ui.settingsTab.CheckBox100->isChecked()) m_ui.settingsTab.CheckBoxSpeed->setChecked(false);
 }
 
 void SettingsControl::CheckBox102Click()
 {
-    if (m_form.CheckBox102->isChecked()) m_form.CheckBoxSpeed->setChecked(false);
+    if (m_ui.settingsTab.CheckBox102->isChecked()) m_ui.settingsTab.CheckBoxSpeed->setChecked(false);
 }
 
 void SettingsControl::CheckBox103Click()
 {
-    if (m_form.CheckBox103->isChecked()) m_form.CheckBoxSpeed->setChecked(false);
+    if (m_ui.settingsTab.CheckBox103->isChecked()) m_ui.settingsTab.CheckBoxSpeed->setChecked(false);
 }
 
 void SettingsControl::CheckBox141Click()
 {
-    m_form.EditRozmiarIgnorowania->setEnabled(m_form.CheckBox141->isChecked());
+    m_ui.settingsTab.EditRozmiarIgnorowania->setEnabled(m_ui.settingsTab.CheckBox141->isChecked());
 }
 
 } // namespace mtl::ui

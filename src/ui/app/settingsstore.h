@@ -4,17 +4,29 @@
 // changes a box runs its reaction exactly as a click would.
 #pragma once
 
+#include "core/platform/services.h"
+#include "ui/app/settingstable.h"
+
 #include <QObject>
 
-class TSearchForm;
-
 namespace mtl::ui {
+
+struct Counters;
+struct HiddenControls;
+struct ModeTab;
+struct SettingsTab;
 
 class SettingsControl : public QObject {
     Q_OBJECT
 public:
-    // Wires its reactions to the window's controls; owned by the window.
-    explicit SettingsControl(TSearchForm& form);
+    struct Regions {
+        SettingsTab& settingsTab;
+        ModeTab& modeTab;  // the checked scan mode is stored with the settings
+        Counters& counters;  // the lifetime statistics
+        HiddenControls& hidden;
+    };
+    // Wires its reactions to the regions' controls.
+    SettingsControl(const Services& services, Regions regions, QObject* parent);
 
     void ZapiszUstawieniaClick();  // settings save
     void ZapiszWyborTrybuClick();  // the same save from the tab "Wybór trybu"
@@ -27,13 +39,16 @@ public:
     void CheckBox103Click();
     void CheckBox141Click();
 
+    // The stored settings bound to their controls, for start-up's load.
+    const SettingsTable& table() const { return m_table; }
+
 private:
-    void guarded(void (SettingsControl::*handler)());
     // Steps 1 to 4 of the save; a RegistryError ends them where it happens.
     void writeSettings();
-    void writeOptions();
 
-    TSearchForm& m_form;
+    const Services m_services;
+    Regions m_ui;
+    SettingsTable m_table;
 };
 
 } // namespace mtl::ui

@@ -1,5 +1,6 @@
 #include "ui/filters/form8.h"
 
+#include "ui/widgets/controlbuilder.h"
 #include "ui/widgets/pictures.h"
 
 #include <QGuiApplication>
@@ -7,17 +8,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-namespace {
-
-QLabel* makeLabel(QWidget* parent, const char* name, const QString& text, const QRect& geometry)
-{
-    auto* label = new QLabel(text, parent);
-    if (name) label->setObjectName(QString::fromLatin1(name));
-    label->setGeometry(geometry);
-    return label;
-}
-
-} // namespace
+using mtl::ui::makeButton;
+using mtl::ui::makeLabel;
 
 TForm8::TForm8(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint)
@@ -58,19 +50,19 @@ TForm8::TForm8(QWidget* parent)
     Alert_Sredni->setPixmap(mtl::ui::pictures::alertMedium(32));
     Alert_Wysoki = makeLabel(this, "Alert_Wysoki", QString(), alertPlace);
     Alert_Wysoki->setPixmap(mtl::ui::pictures::alertHigh(32));
-    for (QLabel* alert : {Alert_Niski, Alert_Sredni, Alert_Wysoki}) alert->hide();
+    hideAlerts();
 
     Label18 = makeLabel(this, "Label18", QString(), {330, 8, 130, 16});
     Label18->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    Button4 = new QPushButton(QStringLiteral("/\\"), this);
-    Button4->setObjectName(QStringLiteral("Button4"));
-    Button4->setGeometry(440, 160, 22, 40);
+    Button4 = makeButton(this, "Button4", QStringLiteral("/\\"), {440, 160, 22, 40});
     Button4->setToolTip(QStringLiteral("Poprzedni znaleziony plik"));
-    Button5 = new QPushButton(QStringLiteral("\\/"), this);
-    Button5->setObjectName(QStringLiteral("Button5"));
-    Button5->setGeometry(440, 204, 22, 40);
+    Button5 = makeButton(this, "Button5", QStringLiteral("\\/"), {440, 204, 22, 40});
     Button5->setToolTip(QStringLiteral("Następny znaleziony plik."));
-    for (QPushButton* button : {Button4, Button5}) button->setAutoDefault(false);
+}
+
+void TForm8::hideAlerts()
+{
+    for (QLabel* alert : {Alert_Niski, Alert_Sredni, Alert_Wysoki}) alert->hide();
 }
 
 void TForm8::showModally()

@@ -23,6 +23,9 @@ public:
     void showModally();
     std::function<void(TForm8&)> runModal;
 
+    // Hides the three risk pictures.
+    void hideAlerts();
+
     // Fields filled by the caller: name, type, size, path, comment, risk level, modification
     // time, attributes.
     QLabel* Label9;

@@ -5,9 +5,15 @@
 #include "core/platform/eventpump.h"
 #include "core/platform/sounds.h"
 #include "ui/app/formstate.h"
-#include "ui/app/searchform.h"
+#include "ui/app/regions/counters.h"
+#include "ui/app/regions/hiddencontrols.h"
+#include "ui/app/regions/leftcolumn.h"
+#include "ui/app/regions/menus.h"
+#include "ui/app/regions/scantab.h"
+#include "ui/app/regions/settingstab.h"
+#include "ui/app/regions/statusbar.h"
 #include "ui/filters/form8.h"
-#include "ui/platform/errorreport.h"
+#include "ui/platform/guardedconnect.h"
 #include "ui/widgets/checklistbox.h"
 
 #include <QAction>
@@ -24,36 +30,24 @@ QColor colourOf(std::uint32_t rgb) { return QColor::fromRgb(QRgb(0xFF000000u | r
 
 } // namespace
 
-void alertReset(TSearchForm& form)
+FoundListControl::FoundListControl(const Services& services, Regions regions, QObject* parent)
+    : QObject(parent), m_services(services), m_ui(regions)
 {
-    for (QLabel* picture : {form.Alert_Niski, form.Alert_Sredni, form.Alert_Wysoki}) picture->hide();
-    form.LabelAlerty->setText(QStringLiteral("-"));
-}
-
-FoundListControl::FoundListControl(TSearchForm& form) : QObject(&form), m_form(form)
-{
-    CheckListBox* list = m_form.ListBox1;
-    connect(list, &CheckListBox::lineClicked, this, [this] { guarded(&FoundListControl::ListBox1Click); });
-    connect(list, &QAbstractItemView::doubleClicked, this,
-            [this] { guarded(&FoundListControl::ListBox1DblClick); });
-    connectAction(m_form.Szczegyobiektu1, &FoundListControl::Szczegyobiektu1Click);
-    connectAction(m_form.Zaznaczwszystko1, &FoundListControl::Zaznaczwszystko1Click);
-    connectAction(m_form.ZaznaczIgnorujdlawszystkichplikw1,
-                  &FoundListControl::ZaznaczIgnorujdlawszystkichplikw1Click);
-    connectAction(m_form.df1, &FoundListControl::df1Click);
-    connectAction(m_form.ylkowyrzuzlistynieusuwaj1, &FoundListControl::ylkowyrzuzlistynieusuwaj1Click);
-    connectAction(m_form.Sortujlist1, &FoundListControl::Sortujlist1Click);
-    connectAction(m_form.Wyczylist1, &FoundListControl::Wyczylist1Click);
-}
-
-void FoundListControl::guarded(void (FoundListControl::*handler)())
-{
-    runGuarded(m_form.m_services.dialogs, [this, handler] { (this->*handler)(); });
-}
-
-void FoundListControl::connectAction(QAction* action, void (FoundListControl::*handler)())
-{
-    connect(action, &QAction::triggered, this, [this, handler] { guarded(handler); });
+    Dialogs& dialogs = m_services.dialogs;
+    CheckListBox* list = m_ui.scanTab.ListBox1;
+    connectGuarded(list, &CheckListBox::lineClicked, this, dialogs, [this] { ListBox1Click(); });
+    connectGuarded(list, &QAbstractItemView::doubleClicked, this, dialogs, [this] { ListBox1DblClick(); });
+    const std::pair<QAction*, void (FoundListControl::*)()> commands[] = {
+        {m_ui.menus.Szczegyobiektu1, &FoundListControl::Szczegyobiektu1Click},
+        {m_ui.menus.Zaznaczwszystko1, &FoundListControl::Zaznaczwszystko1Click},
+        {m_ui.menus.ZaznaczIgnorujdlawszystkichplikw1, &FoundListControl::ZaznaczIgnorujdlawszystkichplikw1Click},
+        {m_ui.menus.df1, &FoundListControl::df1Click},
+        {m_ui.menus.ylkowyrzuzlistynieusuwaj1, &FoundListControl::ylkowyrzuzlistynieusuwaj1Click},
+        {m_ui.menus.Sortujlist1, &FoundListControl::Sortujlist1Click},
+        {m_ui.menus.Wyczylist1, &FoundListControl::Wyczylist1Click},
+    };
+    for (const auto& [action, handler] : commands)
+        connectGuarded(action, &QAction::triggered, this, dialogs, [this, handler] { (this->*handler)(); });
 }
 
 std::optional<FileDetails> FoundListControl::showDetails(const QString& path, AttributeSource source)
@@ -61,8 +55,8 @@ std::optional<FileDetails> FoundListControl::showDetails(const QString& path, At
     std::optional<FileDetails> details = readFileDetails(toBytes(path), source);
     if (!details) return std::nullopt;
 
-    m_form.Edit3 = path;
-    if (TForm8* dialog = m_form.Form8) {
+    m_ui.hidden.Edit3 = path;
+    if (TForm8* dialog = m_details) {
         dialog->Label9->setText(qs(details->name));
         dialog->Label10->setText(qs(details->type));
         dialog->Label11->setText(qs(details->size));
@@ -71,18 +65,18 @@ std::optional<FileDetails> FoundListControl::showDetails(const QString& path, At
         dialog->Label16->setText(qs(details->attributes));
     }
     applyBand(lookOf(details->band));
-    m_form.StatusGotowe->setText(qs(statusLine(*details)));
+    m_ui.status.StatusGotowe->setText(qs(statusLine(*details)));
     return details;
 }
 
 void FoundListControl::applyBand(const RiskBandLook& look)
 {
     // The sound first: it plays while the rest is shown, and the program does not wait for it.
-    if (look.sound && m_form.CheckBoxDzwieki->isChecked())
-        m_form.m_services.sounds.play((m_form.m_services.programFolder / "alert.wav").string());
+    if (look.sound && m_ui.settingsTab.CheckBoxDzwieki->isChecked())
+        m_services.sounds.play((m_services.programFolder / "alert.wav").string());
 
     const QColor levelColour = colourOf(look.levelColour);
-    TForm8* dialog = m_form.Form8;
+    TForm8* dialog = m_details;
     if (dialog) {
         dialog->Label13->setText(QString::fromUtf8(look.comment));
         // Only the largest band colours its comment; the others go back to the usual black, so
@@ -97,16 +91,16 @@ void FoundListControl::applyBand(const RiskBandLook& look)
         medium->setVisible(look.picture == AlertPicture::Medium);
         high->setVisible(look.picture == AlertPicture::High);
     };
-    show(m_form.Alert_Niski, m_form.Alert_Sredni, m_form.Alert_Wysoki);
+    show(m_ui.left.Alert_Niski, m_ui.left.Alert_Sredni, m_ui.left.Alert_Wysoki);
     if (dialog) show(dialog->Alert_Niski, dialog->Alert_Sredni, dialog->Alert_Wysoki);
 
-    m_form.LabelAlerty->setText(QString::fromUtf8(look.indicator));
-    setTextColor(m_form.LabelAlerty, levelColour);
+    m_ui.left.LabelAlerty->setText(QString::fromUtf8(look.indicator));
+    setTextColor(m_ui.left.LabelAlerty, levelColour);
 }
 
 void FoundListControl::ListBox1Click()
 {
-    const CheckListBox* list = m_form.ListBox1;
+    const CheckListBox* list = m_ui.scanTab.ListBox1;
     const int row = list->currentRow();
     const QString path = row >= 0 && row < list->count() ? list->line(row) : QString();
     showDetails(path, AttributeSource::FromFile);
@@ -114,7 +108,7 @@ void FoundListControl::ListBox1Click()
 
 void FoundListControl::openDetailsDialog(bool withStepping)
 {
-    TForm8* dialog = m_form.Form8;
+    TForm8* dialog = m_details;
     if (!dialog) return;
     dialog->Label18->setVisible(withStepping);
     dialog->Button4->setEnabled(withStepping);
@@ -128,17 +122,17 @@ void FoundListControl::Szczegyobiektu1Click() { ListBox1DblClick(); }
 
 void FoundListControl::Zaznaczwszystko1Click()
 {
-    m_form.Label12->setText(QStringLiteral("Zaznaczanie plików"));
-    m_form.ListBox1->selectAll();
-    m_form.m_services.pump.processPending();
-    alertReset(m_form);
-    m_form.Label12->setText(QStringLiteral("Zaznaczono wszystkie pliki"));
+    m_ui.left.Label12->setText(QStringLiteral("Zaznaczanie plików"));
+    m_ui.scanTab.ListBox1->selectAll();
+    m_services.pump.processPending();
+    m_ui.left.resetAlert();
+    m_ui.left.Label12->setText(QStringLiteral("Zaznaczono wszystkie pliki"));
 }
 
 bool FoundListControl::refuseEmptyList()
 {
-    if (m_form.ListBox1->count() > 0) return false;
-    m_form.m_services.dialogs.message(
+    if (m_ui.scanTab.ListBox1->count() > 0) return false;
+    m_services.dialogs.message(
         {"Brak plików na liście !", "Błąd     ", MessageIcon::Error, MessageButtons::Ok});
     return true;
 }
@@ -146,7 +140,7 @@ bool FoundListControl::refuseEmptyList()
 void FoundListControl::markSelected(bool checked)
 {
     if (refuseEmptyList()) return;
-    CheckListBox* list = m_form.ListBox1;
+    CheckListBox* list = m_ui.scanTab.ListBox1;
     for (int i = list->count() - 1; i >= 0; --i) {
         if (list->isSelected(i)) list->setChecked(i, checked);
     }
@@ -160,27 +154,26 @@ void FoundListControl::ylkowyrzuzlistynieusuwaj1Click()
 {
     if (refuseEmptyList()) return;
     // The list removes its checked lines in one pass; the files stay on disk.
-    m_form.ListBox1->removeCheckedLines();
-    m_form.Label11->setText(QStringLiteral("Zostało: "));
-    m_form.Label50->setText(qs(filesText(m_form.ListBox1->count())));
-    m_form.Label12->setText(QStringLiteral("Wyrzucono pliki z listy"));
+    m_ui.scanTab.ListBox1->removeCheckedLines();
+    m_ui.counters.Label11->setText(QStringLiteral("Zostało: "));
+    m_ui.counters.Label50.set(m_ui.scanTab.ListBox1->count());
+    m_ui.left.Label12->setText(QStringLiteral("Wyrzucono pliki z listy"));
 }
 
 void FoundListControl::Sortujlist1Click()
 {
-    m_form.ListBox1->setSorted(true);
-    alertReset(m_form);
+    m_ui.scanTab.ListBox1->setSorted(true);
+    m_ui.left.resetAlert();
 }
 
 void FoundListControl::Wyczylist1Click()
 {
-    m_form.ListBox1->clearLines();
-    m_form.ListBoxDodajPodejrzane.clear();
-    m_form.Label12->setText(QStringLiteral("Wyczyszczono listę"));
-    alertReset(m_form);
-    const QString noFiles = qs(filesText(0));
-    for (QLabel* counter : {m_form.Label48, m_form.Label50, m_form.Label53}) counter->setText(noFiles);
-    m_form.Label57->setText(qs(kbText(0)));
+    m_ui.scanTab.ListBox1->clearLines();
+    m_ui.hidden.ListBoxDodajPodejrzane.clear();
+    m_ui.left.Label12->setText(QStringLiteral("Wyczyszczono listę"));
+    m_ui.left.resetAlert();
+    for (CounterLabel* counter : {&m_ui.counters.Label48, &m_ui.counters.Label50, &m_ui.counters.Label53}) counter->set(0);
+    m_ui.counters.Label57.set(0);
 }
 
 } // namespace mtl::ui

@@ -2,25 +2,61 @@
 // its alert band, the status bar line, the double click and the found list's menu commands.
 #pragma once
 
+#include "core/platform/services.h"
 #include "core/results/filedetails.h"
 
 #include <QObject>
 #include <QString>
 
+#include <optional>
+
 class QAction;
-class TSearchForm;
+class TForm8;
 
 namespace mtl::ui {
 
-// Hides the main window's three alert pictures and sets `LabelAlerty` to "-" (its colour and
-// the details dialog are left as they are). Many commands end with it.
-void alertReset(TSearchForm& form);
+struct Counters;
+struct HiddenControls;
+struct LeftColumn;
+struct Menus;
+struct ScanTab;
+struct SettingsTab;
+struct StatusBar;
 
-class FoundListControl : public QObject {
+// What the path ignore list borrows from the found list: the details of one path and the
+// details dialog.
+class FileDetailsView {
+public:
+    // Fills `Edit3`, the details dialog's fields, the alert indicator and the status line,
+    // and asks for the alert sound when the band has one. When the file is not there it
+    // changes nothing and returns nothing.
+    virtual std::optional<FileDetails> showDetails(const QString& path, AttributeSource source) = 0;
+    // Opens the details dialog modally with what the last click filled in. From the found list
+    // it shows the position label and the previous / next buttons; from the path ignore list,
+    // which has no such stepping, it hides the label and disables the buttons.
+    virtual void openDetailsDialog(bool withStepping) = 0;
+
+protected:
+    ~FileDetailsView() = default;
+};
+
+class FoundListControl : public QObject, public FileDetailsView {
     Q_OBJECT
 public:
-    // Wires its reactions to the window's controls; owned by the window.
-    explicit FoundListControl(TSearchForm& form);
+    struct Regions {
+        LeftColumn& left;
+        Counters& counters;
+        StatusBar& status;
+        ScanTab& scanTab;
+        SettingsTab& settingsTab;  // the sounds switch
+        Menus& menus;
+        HiddenControls& hidden;
+    };
+    // Wires its reactions to the regions' controls.
+    FoundListControl(const Services& services, Regions regions, QObject* parent);
+
+    // The details dialog, created after the main window.
+    void setDetailsDialog(TForm8* dialog) { m_details = dialog; }
 
     // Handlers.
     void ListBox1Click();
@@ -33,26 +69,19 @@ public:
     void Sortujlist1Click();
     void Wyczylist1Click();
 
-    // The details computation of one path, shared with the path ignore list (which passes
-    // AttributeSource::AlwaysNormal): fills `Edit3`, the details dialog's fields, the alert
-    // indicator and the status line, and asks for the alert sound when the band has one.
-    // When the file is not there it changes nothing and returns nothing.
-    std::optional<FileDetails> showDetails(const QString& path, AttributeSource source);
-    // Opens the details dialog modally with what the last click filled in. From the found list
-    // it shows the position label and the previous / next buttons; from the path ignore list,
-    // which has no such stepping, it hides the label and disables the buttons.
-    void openDetailsDialog(bool withStepping);
+    std::optional<FileDetails> showDetails(const QString& path, AttributeSource source) override;
+    void openDetailsDialog(bool withStepping) override;
 
 private:
-    void guarded(void (FoundListControl::*handler)());
-    void connectAction(QAction* action, void (FoundListControl::*handler)());
     void applyBand(const RiskBandLook& look);
     // Marks (checked) or unmarks every selected entry as "Ignorowane".
     void markSelected(bool checked);
     // The error box of the commands that need entries; true when the list is empty.
     bool refuseEmptyList();
 
-    TSearchForm& m_form;
+    const Services m_services;
+    Regions m_ui;
+    TForm8* m_details = nullptr;
 };
 
 } // namespace mtl::ui

@@ -6,8 +6,14 @@
 #include "core/platform/eventpump.h"
 #include "core/results/ignorelist.h"
 #include "ui/app/formstate.h"
-#include "ui/app/searchform.h"
-#include "ui/platform/errorreport.h"
+#include "ui/app/regions/components.h"
+#include "ui/app/regions/counters.h"
+#include "ui/app/regions/hiddencontrols.h"
+#include "ui/app/regions/ignoretab.h"
+#include "ui/app/regions/leftcolumn.h"
+#include "ui/app/regions/menus.h"
+#include "ui/app/regions/scantab.h"
+#include "ui/platform/guardedconnect.h"
 #include "ui/results/foundlist.h"
 #include "ui/widgets/checklistbox.h"
 
@@ -35,57 +41,56 @@ void show(Dialogs& dialogs, const char* text, const char* title, MessageIcon ico
 
 } // namespace
 
-IgnoreListsControl::IgnoreListsControl(TSearchForm& form) : QObject(&form), m_form(form)
+IgnoreListsControl::IgnoreListsControl(const Services& services, Regions regions, FileDetailsView& details,
+                                       QObject* parent)
+    : QObject(parent), m_services(services), m_ui(regions), m_details(details)
 {
-    for (CheckListBox* list : {form.ListaIgnorowania, form.ListBoxIgnorujTypy}) {
+    IgnoreTab& tab = m_ui.ignoreTab;
+    for (CheckListBox* list : {tab.ListaIgnorowania, tab.ListBoxIgnorujTypy}) {
         // The commands act on every selected line, so both lists take multiple selection.
         list->setSelectionMode(QAbstractItemView::ExtendedSelection);
     }
 
-    auto button = [this](QPushButton* control, void (IgnoreListsControl::*handler)()) {
-        connect(control, &QPushButton::clicked, this, [this, handler] { guarded(handler); });
+    Dialogs& dialogs = m_services.dialogs;
+    const std::pair<QPushButton*, void (IgnoreListsControl::*)()> buttons[] = {
+        {tab.Button31, &IgnoreListsControl::Button31Click},
+        {tab.Button5, &IgnoreListsControl::Button5Click},
+        {tab.Button16, &IgnoreListsControl::Button16Click},
+        {m_ui.hidden.Button15, &IgnoreListsControl::Button15Click},
     };
-    button(form.Button31, &IgnoreListsControl::Button31Click);
-    button(form.Button5, &IgnoreListsControl::Button5Click);
-    button(form.Button16, &IgnoreListsControl::Button16Click);
-    button(form.Button15, &IgnoreListsControl::Button15Click);
+    for (const auto& [button, handler] : buttons)
+        connectGuarded(button, &QPushButton::clicked, this, dialogs, [this, handler] { (this->*handler)(); });
 
-    connect(form.ListaIgnorowania, &CheckListBox::lineClicked, this,
-            [this] { guarded(&IgnoreListsControl::ListaIgnorowaniaClick); });
-    connect(form.ListaIgnorowania, &QAbstractItemView::doubleClicked, this,
-            [this] { guarded(&IgnoreListsControl::ListaIgnorowaniaDblClick); });
-    connectAction("Szczegyobiektu2", &IgnoreListsControl::Szczegyobiektu2Click);
-    connectAction("Usutenplikzdysku1", &IgnoreListsControl::Usutenplikzdysku1Click);
-    connectAction("Usunieistnijcepliki1", &IgnoreListsControl::Usunieistnijcepliki1Click);
-    connectAction("Usuzlistyignorowania1", &IgnoreListsControl::Usuzlistyignorowania1Click);
-    connectAction("Posortujlist1", &IgnoreListsControl::Posortujlist1Click);
-    connectAction("Czylist1", &IgnoreListsControl::Czylist1Click);
-    connectAction("Usufiltrzlisty1", &IgnoreListsControl::Usufiltrzlisty1Click);
-    connectAction("Posortujlist2", &IgnoreListsControl::Posortujlist2Click);
-    connectAction("Czylist2", &IgnoreListsControl::Czylist2Click);
-    connectAction("Usuignorowane1", &IgnoreListsControl::Usuignorowane1Click);
-}
-
-void IgnoreListsControl::guarded(void (IgnoreListsControl::*handler)())
-{
-    runGuarded(m_form.m_services.dialogs, [this, handler] { (this->*handler)(); });
-}
-
-void IgnoreListsControl::connectAction(const char* actionName, void (IgnoreListsControl::*handler)())
-{
-    auto* action = m_form.findChild<QAction*>(QString::fromLatin1(actionName));
-    connect(action, &QAction::triggered, this, [this, handler] { guarded(handler); });
+    connectGuarded(tab.ListaIgnorowania, &CheckListBox::lineClicked, this, dialogs,
+                   [this] { ListaIgnorowaniaClick(); });
+    connectGuarded(tab.ListaIgnorowania, &QAbstractItemView::doubleClicked, this, dialogs,
+                   [this] { ListaIgnorowaniaDblClick(); });
+    const Menus& menus = m_ui.menus;
+    const std::pair<QAction*, void (IgnoreListsControl::*)()> commands[] = {
+        {menus.Szczegyobiektu2, &IgnoreListsControl::Szczegyobiektu2Click},
+        {menus.Usutenplikzdysku1, &IgnoreListsControl::Usutenplikzdysku1Click},
+        {menus.Usunieistnijcepliki1, &IgnoreListsControl::Usunieistnijcepliki1Click},
+        {menus.Usuzlistyignorowania1, &IgnoreListsControl::Usuzlistyignorowania1Click},
+        {menus.Posortujlist1, &IgnoreListsControl::Posortujlist1Click},
+        {menus.Czylist1, &IgnoreListsControl::Czylist1Click},
+        {menus.Usufiltrzlisty1, &IgnoreListsControl::Usufiltrzlisty1Click},
+        {menus.Posortujlist2, &IgnoreListsControl::Posortujlist2Click},
+        {menus.Czylist2, &IgnoreListsControl::Czylist2Click},
+        {menus.Usuignorowane1, &IgnoreListsControl::Usuignorowane1Click},
+    };
+    for (const auto& [action, handler] : commands)
+        connectGuarded(action, &QAction::triggered, this, dialogs, [this, handler] { (this->*handler)(); });
 }
 
 void IgnoreListsControl::ListaIgnorowaniaClick()
 {
-    const CheckListBox* list = m_form.ListaIgnorowania;
+    const CheckListBox* list = m_ui.ignoreTab.ListaIgnorowania;
     const int row = list->currentRow();
     const QString path = row >= 0 && row < list->count() ? list->line(row) : QString();
-    m_form.foundList->showDetails(path, AttributeSource::AlwaysNormal);
+    m_details.showDetails(path, AttributeSource::AlwaysNormal);
 }
 
-void IgnoreListsControl::ListaIgnorowaniaDblClick() { m_form.foundList->openDetailsDialog(false); }
+void IgnoreListsControl::ListaIgnorowaniaDblClick() { m_details.openDetailsDialog(false); }
 
 void IgnoreListsControl::Szczegyobiektu2Click() { ListaIgnorowaniaDblClick(); }
 
@@ -93,22 +98,22 @@ void IgnoreListsControl::Szczegyobiektu2Click() { ListaIgnorowaniaDblClick(); }
 
 void IgnoreListsControl::savePathList()
 {
-    writeLineList(m_form.m_services.filtersFolder() / kPathListFile, toStdStrings(m_form.ListaIgnorowania->lines()));
+    writeLineList(m_services.filtersFolder() / kPathListFile, toStdStrings(m_ui.ignoreTab.ListaIgnorowania->lines()));
 }
 
 void IgnoreListsControl::saveMaskList()
 {
-    writeLineList(m_form.m_services.filtersFolder() / kMaskListFile, toStdStrings(m_form.ListBoxIgnorujTypy->lines()));
+    writeLineList(m_services.filtersFolder() / kMaskListFile, toStdStrings(m_ui.ignoreTab.ListBoxIgnorujTypy->lines()));
 }
 
 void IgnoreListsControl::setPathCounter()
 {
-    m_form.Label_Ignorowan->setText(QString::number(m_form.ListaIgnorowania->count()));
+    m_ui.ignoreTab.Label_Ignorowan->setText(QString::number(m_ui.ignoreTab.ListaIgnorowania->count()));
 }
 
 void IgnoreListsControl::setMaskCounter()
 {
-    m_form.Label_IgnorowanTypy->setText(QString::number(m_form.ListBoxIgnorujTypy->count()));
+    m_ui.ignoreTab.Label_IgnorowanTypy->setText(QString::number(m_ui.ignoreTab.ListBoxIgnorujTypy->count()));
 }
 
 // ---- Sorted mode --------------------------------------------------------------------------
@@ -117,22 +122,22 @@ void IgnoreListsControl::setMaskCounter()
 
 void IgnoreListsControl::Button31Click()
 {
-    m_form.Edit6->clear();
-    if (const auto chosen = m_form.m_services.dialogs.openFile(m_form.WczytajPlik))
-        m_form.Edit6->setText(qs(*chosen));
+    m_ui.ignoreTab.Edit6->clear();
+    if (const auto chosen = m_services.dialogs.openFile(m_ui.components.WczytajPlik))
+        m_ui.ignoreTab.Edit6->setText(qs(*chosen));
 }
 
 void IgnoreListsControl::Button5Click()
 {
-    const QString path = m_form.Edit6->text();
-    auto& dialogs = m_form.m_services.dialogs;
+    const QString path = m_ui.ignoreTab.Edit6->text();
+    auto& dialogs = m_services.dialogs;
     if (path.isEmpty()) {
         show(dialogs, "Nie podano ścieżki do żadnego pliku !", "Brak ścieżki      ", MessageIcon::Error);
     } else if (!ignoredFileExists(pathOf(path))) {
         show(dialogs, "We wskazanej ścieżce nie istnieje taki plik !", "Błąd      ", MessageIcon::Error);
     } else {
-        if (!ignoreListHolds(toStdStrings(m_form.ListaIgnorowania->lines()), toBytes(path), IgnoreEntry::Path))
-            m_form.ListaIgnorowania->addLine(path);
+        if (!ignoreListHolds(toStdStrings(m_ui.ignoreTab.ListaIgnorowania->lines()), toBytes(path), IgnoreEntry::Path))
+            m_ui.ignoreTab.ListaIgnorowania->addLine(path);
         setPathCounter();
     }
     savePathList();
@@ -140,12 +145,12 @@ void IgnoreListsControl::Button5Click()
 
 void IgnoreListsControl::Button16Click()
 {
-    const QString mask = m_form.Edit7->text();
+    const QString mask = m_ui.ignoreTab.Edit7->text();
     if (mask.isEmpty()) {
-        show(m_form.m_services.dialogs, "Nie podano żadnego typu filtra !", "Błąd      ", MessageIcon::Warning);
+        show(m_services.dialogs, "Nie podano żadnego typu filtra !", "Błąd      ", MessageIcon::Warning);
     } else {
-        if (!ignoreListHolds(toStdStrings(m_form.ListBoxIgnorujTypy->lines()), mask.toStdString(), IgnoreEntry::Mask))
-            m_form.ListBoxIgnorujTypy->addLine(mask);
+        if (!ignoreListHolds(toStdStrings(m_ui.ignoreTab.ListBoxIgnorujTypy->lines()), mask.toStdString(), IgnoreEntry::Mask))
+            m_ui.ignoreTab.ListBoxIgnorujTypy->addLine(mask);
         setMaskCounter();
     }
     saveMaskList();
@@ -155,7 +160,7 @@ void IgnoreListsControl::Button16Click()
 
 void IgnoreListsControl::Usutenplikzdysku1Click()
 {
-    CheckListBox& list = *m_form.ListaIgnorowania;
+    CheckListBox& list = *m_ui.ignoreTab.ListaIgnorowania;
     for (int row = list.count() - 1; row >= 0; --row) {
         if (!list.isSelected(row)) continue;
         const auto path = pathOf(list.line(row));
@@ -165,21 +170,21 @@ void IgnoreListsControl::Usutenplikzdysku1Click()
         std::filesystem::remove(path, ignored);
         list.removeLine(row);
     }
-    alertReset(m_form);
+    m_ui.left.resetAlert();
     setPathCounter();
     savePathList();
 }
 
 void IgnoreListsControl::Usunieistnijcepliki1Click()
 {
-    CheckListBox& list = *m_form.ListaIgnorowania;
+    CheckListBox& list = *m_ui.ignoreTab.ListaIgnorowania;
     if (list.count() == 0) {
-        show(m_form.m_services.dialogs, "Nie ma żadnych ścieżek plików wymagających naprawienia !", "Błąd      ",
+        show(m_services.dialogs, "Nie ma żadnych ścieżek plików wymagających naprawienia !", "Błąd      ",
              MessageIcon::Warning);
         return;
     }
-    m_form.Label12->setText(QStringLiteral("Trwa naprawa wpisów..."));
-    m_form.m_services.pump.processPending();
+    m_ui.left.Label12->setText(QStringLiteral("Trwa naprawa wpisów..."));
+    m_services.pump.processPending();
     std::size_t removed = 0;
     for (int row = list.count() - 1; row >= 0; --row) {
         if (ignoredFileExists(pathOf(list.line(row)))) continue;
@@ -188,14 +193,14 @@ void IgnoreListsControl::Usunieistnijcepliki1Click()
     }
     setPathCounter();
     savePathList();
-    m_form.Label12->setText(QStringLiteral("Gotowe..."));
-    m_form.m_services.dialogs.message(
+    m_ui.left.Label12->setText(QStringLiteral("Gotowe..."));
+    m_services.dialogs.message(
         {repairReport(removed, std::size_t(list.count())), kApplicationTitle, MessageIcon::None, MessageButtons::Ok});
 }
 
 void IgnoreListsControl::Usuzlistyignorowania1Click()
 {
-    CheckListBox& list = *m_form.ListaIgnorowania;
+    CheckListBox& list = *m_ui.ignoreTab.ListaIgnorowania;
     for (int row = list.count() - 1; row >= 0; --row) {
         if (list.isSelected(row)) list.removeLine(row);
     }
@@ -206,19 +211,19 @@ void IgnoreListsControl::Usuzlistyignorowania1Click()
 void IgnoreListsControl::Posortujlist1Click()
 {
     // Lines that arrive later (the scan's intake, the details dialog) go to their place too.
-    m_form.ListaIgnorowania->setSorted(true);
+    m_ui.ignoreTab.ListaIgnorowania->setSorted(true);
     savePathList();
 }
 
 void IgnoreListsControl::askAndClear(CheckListBox* list, const char* question, const char* title)
 {
-    const auto answer = m_form.m_services.dialogs.message({question, title, MessageIcon::Question, MessageButtons::YesNo});
+    const auto answer = m_services.dialogs.message({question, title, MessageIcon::Question, MessageButtons::YesNo});
     if (answer == MessageAnswer::Yes) list->clearLines();
 }
 
 void IgnoreListsControl::Czylist1Click()
 {
-    askAndClear(m_form.ListaIgnorowania, "Czy napewno chcesz usunąć całą listę ignorowanych plików ?",
+    askAndClear(m_ui.ignoreTab.ListaIgnorowania, "Czy napewno chcesz usunąć całą listę ignorowanych plików ?",
                 "Usuwanie listy ignorowań      ");
     setPathCounter();
     savePathList();
@@ -228,7 +233,7 @@ void IgnoreListsControl::Czylist1Click()
 
 void IgnoreListsControl::Usufiltrzlisty1Click()
 {
-    CheckListBox& list = *m_form.ListBoxIgnorujTypy;
+    CheckListBox& list = *m_ui.ignoreTab.ListBoxIgnorujTypy;
     // Only the current line goes, even when more are selected.
     if (const int row = list.currentRow(); row >= 0 && row < list.count()) list.removeLine(row);
     setMaskCounter();
@@ -237,13 +242,13 @@ void IgnoreListsControl::Usufiltrzlisty1Click()
 
 void IgnoreListsControl::Posortujlist2Click()
 {
-    m_form.ListBoxIgnorujTypy->setSorted(true);
+    m_ui.ignoreTab.ListBoxIgnorujTypy->setSorted(true);
     saveMaskList();
 }
 
 void IgnoreListsControl::Czylist2Click()
 {
-    askAndClear(m_form.ListBoxIgnorujTypy,
+    askAndClear(m_ui.ignoreTab.ListBoxIgnorujTypy,
                 "Czy napewno chcesz usunąć całą listę ignorowanych filtrów ?\nMożesz doprowadzić do destabilizacji "
                 "systemu i aplikacji !",
                 "Usuwanie listy filtrów      ");
@@ -255,39 +260,39 @@ void IgnoreListsControl::Czylist2Click()
 
 void IgnoreListsControl::Usuignorowane1Click()
 {
-    CheckListBox& found = *m_form.ListBox1;
+    CheckListBox& found = *m_ui.scanTab.ListBox1;
     if (found.count() == 0) {
-        show(m_form.m_services.dialogs, "Brak plików na liście !", "Błąd      ", MessageIcon::Error);
+        show(m_services.dialogs, "Brak plików na liście !", "Błąd      ", MessageIcon::Error);
         return;
     }
     // Walked from the last entry, so the paths reach the ignore list in reverse order; no
     // duplicate test here: the compare step pairs each copy with one found line.
     for (int row = found.count() - 1; row >= 0; --row) {
-        if (found.isChecked(row)) m_form.ListaIgnorowania->addLine(found.line(row));
+        if (found.isChecked(row)) m_ui.ignoreTab.ListaIgnorowania->addLine(found.line(row));
     }
     // One pass instead of one removal per line: the list may hold a whole home folder.
     found.removeCheckedLines();
-    m_form.Label11->setText(QStringLiteral("Zostało: "));
-    m_form.Label50->setText(qs(filesText(found.count())));
-    m_form.Label12->setText(QStringLiteral("Dodano plik(i) do listy ignorowań"));
+    m_ui.counters.Label11->setText(QStringLiteral("Zostało: "));
+    m_ui.counters.Label50.set(found.count());
+    m_ui.left.Label12->setText(QStringLiteral("Dodano plik(i) do listy ignorowań"));
     setPathCounter();
     savePathList();
 }
 
 void IgnoreListsControl::Button15Click()
 {
-    m_form.ListaPorownana = m_form.ListBox1->lines();
-    const QStringList& copied = m_form.ListaPorownana;
+    m_ui.hidden.ListaPorownana = m_ui.scanTab.ListBox1->lines();
+    const QStringList& copied = m_ui.hidden.ListaPorownana;
     const auto outcome =
-        compareWithIgnoreList(toStdStrings(copied), toStdStrings(m_form.ListaIgnorowania->lines()));
+        compareWithIgnoreList(toStdStrings(copied), toStdStrings(m_ui.ignoreTab.ListaIgnorowania->lines()));
     QStringList kept;
     kept.reserve(qsizetype(outcome.kept.size()));
     for (const auto index : outcome.kept) kept.append(copied.at(qsizetype(index)));
     // Rebuilt from the kept texts: every entry comes back unchecked and unselected.
-    m_form.ListBox1->setLines(kept);
-    m_form.Label48->setText(qs(filesText(std::int64_t(outcome.ignored))));
-    m_form.ListaPorownana.clear();
-    m_form.Label50->setText(qs(filesText(kept.size())));
+    m_ui.scanTab.ListBox1->setLines(kept);
+    m_ui.counters.Label48.set(std::int64_t(outcome.ignored));
+    m_ui.hidden.ListaPorownana.clear();
+    m_ui.counters.Label50.set(kept.size());
 }
 
 } // namespace mtl::ui

@@ -4,19 +4,47 @@
 // file afterwards, so the files always hold what the window shows.
 #pragma once
 
-#include <QObject>
+#include "core/platform/services.h"
 
-class TSearchForm;
+#include <QObject>
 
 namespace mtl::ui {
 
 class CheckListBox;
+class FileDetailsView;
+struct Components;
+struct Counters;
+struct HiddenControls;
+struct IgnoreTab;
+struct LeftColumn;
+struct Menus;
+struct ScanTab;
 
-class IgnoreListsControl : public QObject {
+// What a scan needs of the ignore lists: the path list written to its file.
+class PathListFile {
+public:
+    // Writes the path ignore list to its file (a FileError when it cannot be written).
+    virtual void savePathList() = 0;
+
+protected:
+    ~PathListFile() = default;
+};
+
+class IgnoreListsControl : public QObject, public PathListFile {
     Q_OBJECT
 public:
-    // Wires its reactions to the window's controls; owned by the window.
-    explicit IgnoreListsControl(TSearchForm& form);
+    struct Regions {
+        LeftColumn& left;
+        Counters& counters;
+        ScanTab& scanTab;
+        IgnoreTab& ignoreTab;
+        Menus& menus;
+        Components& components;  // the open dialog's description
+        HiddenControls& hidden;
+    };
+    // Wires its reactions to the regions' controls. `details` shows a path's details and the
+    // details dialog for the path list.
+    IgnoreListsControl(const Services& services, Regions regions, FileDetailsView& details, QObject* parent);
 
     // Tab "Ignorowania".
     void Button31Click();  // "Wczytaj"
@@ -46,22 +74,20 @@ public:
     // The compare step, run by a click on the hidden button `Button15`.
     void Button15Click();
 
-    // For the scan's end and the details dialog: write a list to its file (a FileError when
-    // it cannot be written) and show its length in its counter.
-    void savePathList();
+    // Write a list to its file (a FileError when it cannot be written) and show its length
+    // in its counter.
+    void savePathList() override;
     void saveMaskList();
     void setPathCounter();
     void setMaskCounter();
 
-
 private:
-    // Runs a handler at its boundary (the general error report for unforeseen failures).
-    void guarded(void (IgnoreListsControl::*handler)());
-    void connectAction(const char* actionName, void (IgnoreListsControl::*handler)());
     // "Usuń listę" of either list: asks, empties on Yes; the caller sets counter and saves.
     void askAndClear(CheckListBox* list, const char* question, const char* title);
 
-    TSearchForm& m_form;
+    const Services m_services;
+    Regions m_ui;
+    FileDetailsView& m_details;
 };
 
 } // namespace mtl::ui

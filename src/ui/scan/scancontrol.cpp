@@ -6,11 +6,21 @@
 #include "core/platform/shell.h"
 #include "core/platform/sounds.h"
 #include "ui/app/formstate.h"
-#include "ui/app/searchform.h"
+#include "ui/app/regions/components.h"
+#include "ui/app/regions/counters.h"
+#include "ui/app/regions/floatingpanels.h"
+#include "ui/app/regions/hiddencontrols.h"
+#include "ui/app/regions/ignoretab.h"
+#include "ui/app/regions/leftcolumn.h"
+#include "ui/app/regions/menus.h"
+#include "ui/app/regions/modetab.h"
+#include "ui/app/regions/scantab.h"
+#include "ui/app/regions/settingstab.h"
+#include "ui/app/regions/statusbar.h"
 #include "ui/filters/form8.h"
 #include "ui/platform/errorreport.h"
+#include "ui/platform/guardedconnect.h"
 #include "ui/results/form1.h"
-#include "ui/results/foundlist.h"
 #include "ui/results/ignorelists.h"
 #include "ui/widgets/animation.h"
 #include "ui/widgets/checklistbox.h"
@@ -33,7 +43,6 @@ namespace mtl::ui {
 
 namespace {
 
-const char* const kErrorLink = "http://support.microsoft.com/kb/309531/PL/";
 const char* const kScanningText = "Skanuję. Proszę zaczekaj...";
 
 // The registry's scan count, read strictly; a count that is absent or not a number starts
@@ -49,21 +58,21 @@ std::int64_t storedScanCount(const std::string& text)
 
 } // namespace
 
-ScanControl::ScanControl(TSearchForm& form) : QObject(&form), Skaner(form.m_services.pump), m_form(form)
+ScanControl::ScanControl(const Services& services, const std::vector<std::string>& arguments, Regions regions,
+                         PathListFile& pathList, QObject* parent)
+    : QObject(parent), Skaner(services.pump), m_services(services), m_arguments(arguments), m_ui(regions),
+      m_pathList(pathList)
 {
-    Dialogs& dialogs = form.m_services.dialogs;
-    auto guard = [&dialogs](auto handler) { return [&dialogs, handler] { runGuarded(dialogs, handler); }; };
-
-    buildErrorPanel();
-    connect(form.RozpocznijSkanowanie, &QPushButton::clicked, this, guard([this] { RozpocznijSkanowanieClick(); }));
-    connect(form.btnStop, &QPushButton::clicked, this, guard([this] { btnStopClick(); }));
-    connect(form.Timer1, &QTimer::timeout, this, guard([this] { Timer1Timer(); }));
-    connect(form.Timer2, &QTimer::timeout, this, guard([this] { Timer2Timer(); }));
-    connect(ButtonError, &QPushButton::clicked, this, guard([this] { ButtonErrorClick(); }));
-    connect(Label93, &QLabel::linkActivated, this, guard([this] { Label93Click(); }));
-    connect(form.DhCheckFolder1, &FolderTree::folderChanged, this, [this, &dialogs](const QString& path) {
-        runGuarded(dialogs, [this, &path] { DhCheckFolder1ChangeFolder(path); });
-    });
+    Dialogs& dialogs = m_services.dialogs;
+    connectGuarded(m_ui.left.RozpocznijSkanowanie, &QPushButton::clicked, this, dialogs,
+                   [this] { RozpocznijSkanowanieClick(); });
+    connectGuarded(m_ui.left.btnStop, &QPushButton::clicked, this, dialogs, [this] { btnStopClick(); });
+    connectGuarded(m_ui.components.Timer1, &QTimer::timeout, this, dialogs, [this] { Timer1Timer(); });
+    connectGuarded(m_ui.components.Timer2, &QTimer::timeout, this, dialogs, [this] { Timer2Timer(); });
+    connectGuarded(m_ui.panels.ButtonError, &QPushButton::clicked, this, dialogs, [this] { ButtonErrorClick(); });
+    connectGuarded(m_ui.panels.Label93, &QLabel::linkActivated, this, dialogs, [this] { Label93Click(); });
+    connectGuarded(m_ui.left.DhCheckFolder1, &FolderTree::folderChanged, this, dialogs,
+                   [this](const QString& path) { DhCheckFolder1ChangeFolder(path); });
 
     // The engine's events run inside the scan handler, whose guard reports what they throw;
     // a failure in one of them ends the walk rather than showing a message per entry.
@@ -71,43 +80,15 @@ ScanControl::ScanControl(TSearchForm& form) : QObject(&form), Skaner(form.m_serv
     Skaner.OnFileFound = [this](const TFileInformations& file) { SkanerFileFound(file); };
     Skaner.OnStatistics = [this](const TStatistics& statistics) { SkanerStatistics(statistics); };
 
-    watchList(form.ListBox1, m_listedStale);
-    watchList(form.ListBox1, m_mirrorStale);
-    watchList(form.ListaIgnorowania, m_ignoredStale);
+    watchList(m_ui.scanTab.ListBox1, m_listedStale);
+    watchList(m_ui.scanTab.ListBox1, m_mirrorStale);
+    watchList(m_ui.ignoreTab.ListaIgnorowania, m_ignoredStale);
 }
 
-void ScanControl::buildErrorPanel()
+void ScanControl::setDialogs(TForm8* details, TForm1* fullList)
 {
-    QFrame* panel = m_form.PanelError;
-    auto label = [panel](const char* name, const QString& text, const QRect& geometry, bool bold = false) {
-        auto* control = new QLabel(text, panel);
-        if (name) control->setObjectName(QString::fromLatin1(name));
-        control->setGeometry(geometry);
-        control->setWordWrap(true);
-        if (bold) {
-            QFont font = control->font();
-            font.setBold(true);
-            control->setFont(font);
-        }
-        return control;
-    };
-    label(nullptr, QStringLiteral("Wystąpił błąd podczas skanowania folderu !!"), {12, 8, 516, 20}, true);
-    label(nullptr,
-          QStringLiteral("Ten błąd mógł wystapić ponieważ używasz systemu plików NTFS, który jest chroniony przez "
-                         "system Windows"),
-          {12, 32, 516, 34});
-    label(nullptr, QStringLiteral("Zatrzymanie nastąpiło podczas skanowania folderu:"), {12, 70, 516, 18});
-    LabelErrorPath = label("LabelErrorPath", QString(), {12, 90, 516, 34}, true);
-    label(nullptr, QStringLiteral("Wejdź na stronę Microsoft, aby przeczytać jak rozwiązać ten problem:"),
-          {12, 128, 516, 18});
-    const QString link = QString::fromLatin1(kErrorLink);
-    Label93 = label("Label93", QStringLiteral("<a href=\"%1\">%1</a>").arg(link), {12, 150, 516, 18});
-    Label93->setTextFormat(Qt::RichText);
-    Label93->setOpenExternalLinks(false);
-    ButtonError = new QPushButton(QStringLiteral("Zamknij"), panel);
-    ButtonError->setObjectName(QStringLiteral("ButtonError"));
-    ButtonError->setGeometry(225, 190, 90, 25);
-    ButtonError->setAutoDefault(false);
+    m_details = details;
+    m_fullList = fullList;
 }
 
 void ScanControl::watchList(CheckListBox* list, bool& stale)
@@ -129,23 +110,14 @@ void ScanControl::watchList(CheckListBox* list, bool& stale)
             });
 }
 
-bool ScanControl::isScanning() const { return m_form.btnStop->isEnabled(); }
-
 void ScanControl::playSound(const char* file)
 {
-    m_form.m_services.sounds.play((m_form.m_services.programFolder / file).string());
-}
-
-void ScanControl::hideDetailsAlerts()
-{
-    if (TForm8* details = m_form.Form8) {
-        for (QLabel* alert : {details->Alert_Niski, details->Alert_Sredni, details->Alert_Wysoki}) alert->hide();
-    }
+    m_services.sounds.play((m_services.programFolder / file).string());
 }
 
 void ScanControl::mirrorFoundList(const std::optional<NewLine>& added)
 {
-    TForm1* window = m_form.Form1;
+    TForm1* window = m_fullList;
     if (!window) return;
     if (window != m_mirrored) {
         m_mirrored = window;
@@ -153,7 +125,7 @@ void ScanControl::mirrorFoundList(const std::optional<NewLine>& added)
     }
     CheckListBox* copy = window->ListBox2;
     if (m_mirrorStale) {
-        copy->setLines(m_form.ListBox1->lines());
+        copy->setLines(m_ui.scanTab.ListBox1->lines());
         m_mirrorStale = false;
     } else if (added) {
         // The copy held the found list's lines before this one, so the line goes to the same
@@ -166,61 +138,58 @@ void ScanControl::startGaugeTimer()
 {
     // A step of 0 (no mode reaction has run yet) means the gauge does not move during a walk;
     // a zero-interval timer would instead fire at every pass of the event loop.
-    const std::int64_t step = parseInteger(m_form.LabelProgres.toStdString());
+    const std::int64_t step = parseInteger(m_ui.hidden.LabelProgres.toStdString());
     if (step <= 0) return;
-    m_form.Timer1->setInterval(int(step));
-    m_form.Timer1->start();
+    m_ui.components.Timer1->setInterval(int(step));
+    m_ui.components.Timer1->start();
 }
 
 void ScanControl::RozpocznijSkanowanieClick()
 {
-    TSearchForm& f = m_form;
-    const Services& services = f.m_services;
+    const Services& services = m_services;
     const DateTime now = services.clock.now();
 
-    if (f.CheckBoxDzwieki->isChecked()) playSound("start.wav");
-    f.EncartaGauge->setValue(0);
-    f.Label48->setText(qs(filesText(0)));
-    f.Label53->setText(qs(filesText(0)));
-    f.Label57->setText(qs(kbText(0)));
-    f.Animacja->setActive(true);
-    f.ListBoxRozmiar.clear();
-    f.ListBoxDodajPodejrzane.clear();
-    f.ListBoxLiczbaZnalez.clear();
+    if (m_ui.settingsTab.CheckBoxDzwieki->isChecked()) playSound("start.wav");
+    m_ui.status.EncartaGauge->setValue(0);
+    m_ui.counters.Label48.set(0);
+    m_ui.counters.Label53.set(0);
+    m_ui.counters.Label57.set(0);
+    m_ui.left.Animacja->setActive(true);
+    m_ui.hidden.ListBoxRozmiar.clear();
+    m_ui.hidden.ListBoxDodajPodejrzane.clear();
+    m_ui.hidden.ListBoxLiczbaZnalez.clear();
     m_sizes.clear();
-    f.Label11->setText(QStringLiteral("Znalazłem:"));
-    f.Label12->setText(QString::fromUtf8(kScanningText));
-    f.Label22->setText(qs(shortDate(now) + ", " + longTime(now)));
+    m_ui.counters.Label11->setText(QStringLiteral("Znalazłem:"));
+    m_ui.left.Label12->setText(QString::fromUtf8(kScanningText));
+    m_ui.counters.Label22.setText(qs(shortDate(now) + ", " + longTime(now)));
     startGaugeTimer();
-    f.Timer2->start();
-    f.Label27->show();
-    f.RozpocznijSkanowanie->setEnabled(false);
-    f.UsunNormalnie->setEnabled(false);
-    f.btnStop->setEnabled(true);
-    alertReset(m_form);
-    f.StatusSkanowania->show();
-    f.StatusGotowe->hide();
-    f.StatusSkanowania->clear();
-    f.StatusGotowe->clear();
+    m_ui.components.Timer2->start();
+    m_ui.left.Label27->show();
+    m_ui.left.RozpocznijSkanowanie->setEnabled(false);
+    m_ui.hidden.UsunNormalnie->setEnabled(false);
+    m_ui.left.btnStop->setEnabled(true);
+    m_scanning = true;
+    m_ui.left.resetAlert();
+    m_ui.status.showScanning();
 
-    Skaner.RootPath = toBytes(f.SkanujDysk->text());
+    Skaner.RootPath = toBytes(m_ui.settingsTab.SkanujDysk->text());
     {
         std::vector<std::string>& names = Skaner.FileNames();
-        names = toStdStrings(f.ListBoxFiltry->lines());
+        names = toStdStrings(m_ui.modeTab.ListBoxFiltry->lines());
     }
 
     {
         auto stats = RegistryKey::open(services.registry, Hive::CurrentUser, programKey("Skanowan"), false);
-        f.Label16->setText(QString::number(storedScanCount(stats.readString("Liczba")) + 1));
+        m_ui.counters.Label16.set(storedScanCount(stats.readString("Liczba")) + 1);
         // The key is made by the settings save; without it the date has nowhere to go.
         if (stats.isOpen()) stats.writeString("Data", shortDate(now) + " " + longTime(now));
     }
 
     const std::pair<QCheckBox*, TOptionsKind> options[] = {
-        {f.cbRecursive, okIncludeSubfolder},   {f.CheckBox144, okLookForReadOnlyFile},
-        {f.CheckBox145, okLookForHiddenFile},  {f.CheckBox146, okLookForSystemFile},
-        {f.CheckBox147, okLookForDirectory},   {f.CheckBox148, okLookForArchiveFile},
-        {f.CheckBox149, okLookForAnyFile},
+        {m_ui.settingsTab.cbRecursive, okIncludeSubfolder},   {m_ui.settingsTab.CheckBox144, okLookForReadOnlyFile},
+        {m_ui.settingsTab.CheckBox145, okLookForHiddenFile},  {m_ui.settingsTab.CheckBox146, okLookForSystemFile},
+        {m_ui.settingsTab.CheckBox147, okLookForDirectory},   {m_ui.settingsTab.CheckBox148, okLookForArchiveFile},
+        {m_ui.settingsTab.CheckBox149, okLookForAnyFile},
     };
     TOptions searchOptions;
     for (const auto& [box, kind] : options) {
@@ -228,7 +197,7 @@ void ScanControl::RozpocznijSkanowanieClick()
     }
     Skaner.SearchOptions = searchOptions;
     Skaner.FilterKind = TFilter{};
-    Skaner.setExcludedFiles(toStdStrings(f.ListBoxIgnorujTypy->lines()));
+    Skaner.setExcludedFiles(toStdStrings(m_ui.ignoreTab.ListBoxIgnorujTypy->lines()));
 
     services.pump.processPending();
 
@@ -236,13 +205,15 @@ void ScanControl::RozpocznijSkanowanieClick()
     try {
         complete = Skaner.Execute();
     } catch (const Cancelled&) {
-        // The program is ending (the close button's question was answered Yes).
+        // The program is ending (the close button's question was answered Yes, or the window
+        // was closed).
         m_cancelRequested = false;
-        f.Timer1->stop();
-        f.Timer2->stop();
-        f.Animacja->setActive(false);
-        f.btnStop->setEnabled(false);
-        f.RozpocznijSkanowanie->setEnabled(true);
+        m_ui.components.Timer1->stop();
+        m_ui.components.Timer2->stop();
+        m_ui.left.Animacja->setActive(false);
+        m_ui.left.btnStop->setEnabled(false);
+        m_scanning = false;
+        m_ui.left.RozpocznijSkanowanie->setEnabled(true);
         return;
     } catch (...) {
         // An engine failure such as a malformed mask: the window goes back to idle before
@@ -258,88 +229,84 @@ void ScanControl::RozpocznijSkanowanieClick()
 void ScanControl::SkanerChangeFolder(const std::string& folder)
 {
     if (m_cancelRequested) throw Cancelled{};
-    m_form.StatusSkanowania->setText(QStringLiteral("Szukam w:  ") + qs(folder));
+    m_ui.status.StatusSkanowania->setText(QStringLiteral("Szukam w:  ") + qs(folder));
 }
 
 void ScanControl::SkanerStatistics(const TStatistics& statistics)
 {
-    m_form.Label50->setText(qs(filesText(statistics.FilesFound)));
+    m_ui.counters.Label50.set(statistics.FilesFound);
 }
 
 void ScanControl::Timer1Timer()
 {
-    QProgressBar* gauge = m_form.EncartaGauge;
+    QProgressBar* gauge = m_ui.status.EncartaGauge;
     if (gauge->value() < 100) gauge->setValue(gauge->value() + 1);
 }
 
 void ScanControl::Timer2Timer()
 {
     m_clock.tick();
-    m_form.Label27->setText(qs(m_clock.text()));
-    m_form.m_services.pump.processPending();
-    m_form.TrayIcon->setToolTip(
-        qs(scanTrayHint(m_form.EncartaGauge->value(), m_form.Label50->text().toStdString())));
+    m_ui.left.Label27->setText(qs(m_clock.text()));
+    m_services.pump.processPending();
+    m_ui.components.TrayIcon->setToolTip(
+        qs(scanTrayHint(m_ui.status.EncartaGauge->value(), m_ui.counters.Label50.text().toStdString())));
 }
 
 void ScanControl::btnStopClick()
 {
-    TSearchForm& f = m_form;
-    f.Label12->setText(QStringLiteral("Pauza skanowania"));
-    f.Timer1->stop();
-    f.Animacja->setActive(false);
+    m_ui.left.Label12->setText(QStringLiteral("Pauza skanowania"));
+    m_ui.components.Timer1->stop();
+    m_ui.left.Animacja->setActive(false);
     // Shown from inside one of the walk's yields, so the walk waits until it is closed.
-    f.m_services.dialogs.message({"Naciśnij \"OK\", aby kontynuować skanowanie.", "Pauza skanowania      ",
+    m_services.dialogs.message({"Naciśnij \"OK\", aby kontynuować skanowanie.", "Pauza skanowania      ",
                                   MessageIcon::Information, MessageButtons::Ok});
     startGaugeTimer();
-    f.Animacja->setActive(true);
-    f.Label12->setText(QString::fromUtf8(kScanningText));
+    m_ui.left.Animacja->setActive(true);
+    m_ui.left.Label12->setText(QString::fromUtf8(kScanningText));
 }
 
 void ScanControl::failureStep()
 {
-    LabelErrorPath->setText(m_form.StatusSkanowania->text());
-    m_form.Label12->setText(QStringLiteral("Wystąpiły błędy !"));
-    m_form.PanelError->show();
-    m_form.PanelError->raise();
+    m_ui.panels.LabelErrorPath->setText(m_ui.status.StatusSkanowania->text());
+    m_ui.left.Label12->setText(QStringLiteral("Wystąpiły błędy !"));
+    m_ui.panels.PanelError->show();
+    m_ui.panels.PanelError->raise();
 }
 
 std::string ScanControl::sizeTotalText()
 {
     // The size list changes only here and at scan start; should anything else have touched
     // it, the total is counted again from its lines.
-    if (m_sizes.count() != std::size_t(m_form.ListBoxRozmiar.size()))
-        m_sizes.reset(toStdStrings(m_form.ListBoxRozmiar));
+    if (m_sizes.count() != std::size_t(m_ui.hidden.ListBoxRozmiar.size()))
+        m_sizes.reset(toStdStrings(m_ui.hidden.ListBoxRozmiar));
     return m_sizes.text();
 }
 
 void ScanControl::endSteps(bool failed)
 {
-    TSearchForm& f = m_form;
-    f.EditKBznalezion = qs(sizeTotalText());
-    f.Label57->setText(qs(kbTextOfBytes(f.EditKBznalezion.toStdString())));
-    f.Button15->click();
-    const int found = f.ListBox1->count();
-    f.Label50->setText(qs(filesText(found)));
-    f.ListBoxLiczbaZnalez.append(QString::number(found));
+    m_ui.hidden.EditKBznalezion = qs(sizeTotalText());
+    m_ui.counters.Label57.setText(qs(kbTextOfBytes(m_ui.hidden.EditKBznalezion.toStdString())));
+    m_ui.hidden.Button15->click();
+    const int found = m_ui.scanTab.ListBox1->count();
+    m_ui.counters.Label50.set(found);
+    m_ui.hidden.ListBoxLiczbaZnalez.append(QString::number(found));
     mirrorFoundList(std::nullopt);
-    f.Timer1->stop();
-    f.Timer2->stop();
-    f.RozpocznijSkanowanie->setEnabled(true);
-    f.UsunNormalnie->setEnabled(true);
-    f.btnStop->setEnabled(false);
-    alertReset(m_form);
-    hideDetailsAlerts();
-    f.StatusSkanowania->hide();
-    f.StatusGotowe->show();
-    f.StatusSkanowania->clear();
-    f.StatusGotowe->clear();
-    f.Animacja->setActive(false);
-    f.EncartaGauge->setValue(100);
-    f.ignoreLists->savePathList();
-    if (f.CheckBoxDzwieki->isChecked()) playSound("gotowe.wav");
-    if (!failed) f.Label12->setText(QStringLiteral("Wyszukiwanie gotowe !"));
-    f.TrayIcon->setToolTip(QStringLiteral("Miotlarz 9"));
-    if (f.TrayIcon->isVisible()) f.Przywrokno1->trigger();
+    m_ui.components.Timer1->stop();
+    m_ui.components.Timer2->stop();
+    m_ui.left.RozpocznijSkanowanie->setEnabled(true);
+    m_ui.hidden.UsunNormalnie->setEnabled(true);
+    m_ui.left.btnStop->setEnabled(false);
+    m_scanning = false;
+    m_ui.left.resetAlert();
+    if (m_details) m_details->hideAlerts();
+    m_ui.status.showReady();
+    m_ui.left.Animacja->setActive(false);
+    m_ui.status.EncartaGauge->setValue(100);
+    m_pathList.savePathList();
+    if (m_ui.settingsTab.CheckBoxDzwieki->isChecked()) playSound("gotowe.wav");
+    if (!failed) m_ui.left.Label12->setText(QStringLiteral("Wyszukiwanie gotowe !"));
+    m_ui.components.TrayIcon->setToolTip(QStringLiteral("Miotlarz 9"));
+    if (m_ui.components.TrayIcon->isVisible()) m_ui.menus.Przywrokno1->trigger();
 }
 
 bool ScanControl::alreadyIn(CheckListBox* list, LineIndex& index, bool& stale, const std::string& line)
@@ -364,7 +331,6 @@ int ScanControl::append(CheckListBox* list, LineIndex& index, bool stale, const 
 void ScanControl::SkanerFileFound(const TFileInformations& file)
 {
     if (m_cancelRequested) throw Cancelled{};
-    TSearchForm& f = m_form;
     const std::string path = file.Path + file.Name;
     const QString line = qs(path);
 
@@ -376,90 +342,89 @@ void ScanControl::SkanerFileFound(const TFileInformations& file)
     };
 
     bool movedAside = false;
-    if (f.CheckBox141->isChecked() && size()) {
-        const std::int64_t threshold = parseInteger(f.EditRozmiarIgnorowania->text().toStdString());
+    if (m_ui.settingsTab.CheckBox141->isChecked() && size()) {
+        const std::int64_t threshold = parseInteger(m_ui.settingsTab.EditRozmiarIgnorowania->text().toStdString());
         if (*size() > threshold) {
             movedAside = true;
-            if (!alreadyIn(f.ListaIgnorowania, m_ignored, m_ignoredStale, path)) {
-                append(f.ListaIgnorowania, m_ignored, m_ignoredStale, line, path);
-                f.ListBoxDodajPodejrzane.append(QStringLiteral("x"));
-                f.Label53->setText(qs(filesText(f.ListBoxDodajPodejrzane.size())));
+            if (!alreadyIn(m_ui.ignoreTab.ListaIgnorowania, m_ignored, m_ignoredStale, path)) {
+                append(m_ui.ignoreTab.ListaIgnorowania, m_ignored, m_ignoredStale, line, path);
+                m_ui.hidden.ListBoxDodajPodejrzane.append(QStringLiteral("x"));
+                m_ui.counters.Label53.set(m_ui.hidden.ListBoxDodajPodejrzane.size());
             }
         }
     }
-    const bool listed = !movedAside && !alreadyIn(f.ListBox1, m_listed, m_listedStale, path);
+    const bool listed = !movedAside && !alreadyIn(m_ui.scanTab.ListBox1, m_listed, m_listedStale, path);
     std::optional<NewLine> added;
-    if (listed) added.emplace(NewLine{line, append(f.ListBox1, m_listed, m_listedStale, line, path)});
+    if (listed) added.emplace(NewLine{line, append(m_ui.scanTab.ListBox1, m_listed, m_listedStale, line, path)});
 
     if (size()) {
-        f.ListBoxRozmiar.append(QString::number(*size()));
+        m_ui.hidden.ListBoxRozmiar.append(QString::number(*size()));
         m_sizes.add(*size());
     }
 
-    if (f.CheckBoxSpeed->isChecked()) {
+    if (m_ui.settingsTab.CheckBoxSpeed->isChecked()) {
         // The full-list window's copy now lacks this line; the next copy is taken whole.
         if (listed) m_mirrorStale = true;
         return;
     }
-    f.EditKBznalezion = qs(sizeTotalText());
+    m_ui.hidden.EditKBznalezion = qs(sizeTotalText());
     mirrorFoundList(added);
-    f.Label50->setText(qs(filesText(f.ListBox1->count())));
-    f.Label12->setText(QString::fromUtf8(kScanningText));
-    f.Label11->setText(QStringLiteral("Znalazłem:"));
-    f.Label57->setText(qs(kbTextOfBytes(f.EditKBznalezion.toStdString())));
+    m_ui.counters.Label50.set(m_ui.scanTab.ListBox1->count());
+    m_ui.left.Label12->setText(QString::fromUtf8(kScanningText));
+    m_ui.counters.Label11->setText(QStringLiteral("Znalazłem:"));
+    m_ui.counters.Label57.setText(qs(kbTextOfBytes(m_ui.hidden.EditKBznalezion.toStdString())));
     // The newest entry comes into view at the next yield, when the window is painted anyway;
     // what the user has selected stays selected.
-    f.ListBox1->showLastLine();
-    if (f.CheckBox103->isChecked()) clearAllAttributes(path);
+    m_ui.scanTab.ListBox1->showLastLine();
+    if (m_ui.settingsTab.CheckBox103->isChecked()) clearAllAttributes(path);
 }
 
 void ScanControl::DhCheckFolder1ChangeFolder(const QString& path)
 {
-    TSearchForm& f = m_form;
-    f.setFolderTreeHintOn();
-    f.SkanujDysk->setText(path);
-    f.StatusSkanowania->show();
-    f.StatusGotowe->hide();
-    f.StatusSkanowania->clear();
-    f.StatusGotowe->clear();
+    m_ui.left.showFolderTreeHint();
+    m_ui.settingsTab.SkanujDysk->setText(path);
+    m_ui.status.showScanning();
 }
 
-void ScanControl::ButtonErrorClick() { m_form.PanelError->hide(); }
+void ScanControl::ButtonErrorClick() { m_ui.panels.PanelError->hide(); }
 
-void ScanControl::Label93Click() { m_form.m_services.shell.open(kErrorLink); }
+void ScanControl::Label93Click() { m_services.shell.open(FloatingPanels::kErrorLink); }
 
 void ScanControl::commandLineScan()
 {
-    TSearchForm& f = m_form;
-    if (f.m_arguments.empty()) return;
-    f.SkanujDysk->setText(qs(f.m_arguments.front()));
+    if (m_arguments.empty()) return;
+    m_ui.settingsTab.SkanujDysk->setText(qs(m_arguments.front()));
     // Maximised and at once restored, which brings the window to the front; the states are
     // set without showing a window that is not shown yet.
-    f.setWindowState(f.windowState() | Qt::WindowMaximized);
-    f.setWindowState(f.windowState() & ~Qt::WindowMaximized);
-    f.m_services.pump.processPending();
+    m_ui.window.setWindowState(m_ui.window.windowState() | Qt::WindowMaximized);
+    m_ui.window.setWindowState(m_ui.window.windowState() & ~Qt::WindowMaximized);
+    m_services.pump.processPending();
     // The tray icon takes no part in a scan started from outside.
-    f.TrayIcon->hide();
-    f.Praca_W_Tle->hide();
-    if (!f.RozpocznijSkanowanie->isHidden())
+    m_ui.components.TrayIcon->hide();
+    m_ui.left.Praca_W_Tle->hide();
+    if (!m_ui.left.RozpocznijSkanowanie->isHidden())
         RozpocznijSkanowanieClick();
     else
-        emit f.endRequested();
+        emit endRequested();
+}
+
+void ScanControl::cancel()
+{
+    if (m_scanning) m_cancelRequested = true;
 }
 
 bool ScanControl::closeWhileScanning()
 {
-    TSearchForm& f = m_form;
     if (!isScanning()) return false;
-    f.Timer1->stop();
-    const MessageAnswer answer = f.m_services.dialogs.message(
+    m_ui.components.Timer1->stop();
+    const MessageAnswer answer = m_services.dialogs.message(
         {"Trwa skanowanie dysku !\nZamknięcie teraz może spowodować błąd w programie.\nZaleca się dokończenie "
          "skanowania.\n\nCzy napewno anulować skanowanie i zamknąć program ?",
          "Ostrzeżenie o niestabilności", MessageIcon::Error, MessageButtons::YesNo});
     if (answer == MessageAnswer::Yes) {
         // The walk ends at its next event, before the window is torn down.
         m_cancelRequested = true;
-        emit f.endRequested();
+        emit endRequested();
     } else {
         startGaugeTimer();
     }

@@ -1,9 +1,10 @@
 // A scan from the start button to the idle window again: the engine `Skaner` configured from
 // the window, its events, the gauge and clock timers, pause, the error panel, the end steps and
-// the intake of every found entry. Also the two places outside a scan that start or stop one:
-// the command-line scan of the first show and the close button's question while a scan runs.
+// the intake of every found entry. Also the places outside a scan that start or stop one: the
+// command-line scan of the first show, the close button's question and the close box.
 #pragma once
 
+#include "core/platform/services.h"
 #include "core/scan/easyfilesearch.h"
 #include "core/scan/intake.h"
 
@@ -12,22 +13,54 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
-class QLabel;
-class QPushButton;
+class QWidget;
 class TForm1;
-class TSearchForm;
+class TForm8;
 
 namespace mtl::ui {
 
 class CheckListBox;
+class PathListFile;
+struct Components;
+struct Counters;
+struct FloatingPanels;
+struct HiddenControls;
+struct IgnoreTab;
+struct LeftColumn;
+struct Menus;
+struct ModeTab;
+struct ScanTab;
+struct SettingsTab;
+struct StatusBar;
 
 class ScanControl : public QObject {
     Q_OBJECT
 public:
-    // Wires its reactions to the window's controls and fills the error panel; owned by the
-    // window.
-    explicit ScanControl(TSearchForm& form);
+    // Everything of the window that a scan reads or changes.
+    struct Regions {
+        QWidget& window;
+        LeftColumn& left;
+        Counters& counters;
+        StatusBar& status;
+        FloatingPanels& panels;
+        ScanTab& scanTab;
+        ModeTab& modeTab;
+        IgnoreTab& ignoreTab;
+        SettingsTab& settingsTab;
+        Menus& menus;
+        Components& components;
+        HiddenControls& hidden;
+    };
+    // Wires its reactions to the regions' controls. `pathList` writes the path ignore list
+    // to its file at the end of a scan.
+    ScanControl(const Services& services, const std::vector<std::string>& arguments, Regions regions,
+                PathListFile& pathList, QObject* parent);
+
+    // The details dialog (its alert pictures are hidden at the end) and the full-list window
+    // (which gets a copy of the found list); created after the main window.
+    void setDialogs(TForm8* details, TForm1* fullList);
 
     // The window's search engine.
     TEasyFileSearch Skaner;
@@ -51,24 +84,23 @@ public:
     // the walk and ends the program, No goes on scanning. Returns true when the close button
     // has nothing more to do (a scan ran), false when no scan was running.
     bool closeWhileScanning();
+    // Ends a running walk at its next event (the window is closing); nothing otherwise.
+    void cancel();
 
-    bool isScanning() const;
+    bool isScanning() const { return m_scanning; }
 
-    // The error panel's controls.
-    QLabel* LabelErrorPath = nullptr;
-    QPushButton* ButtonError = nullptr;
-    QLabel* Label93 = nullptr;
+signals:
+    // The program is to end (a cancelled scan, or a command-line start that cannot scan).
+    void endRequested();
 
 private:
     // Thrown from the engine's events to end a walk the user has cancelled.
     struct Cancelled {};
 
-    void buildErrorPanel();
     void watchList(CheckListBox* list, bool& dirty);
     void startGaugeTimer();
     void failureStep();
     void endSteps(bool failed);
-    void hideDetailsAlerts();
     // A line the intake has just put into the found list, and the row it went to.
     struct NewLine {
         const QString& text;
@@ -81,11 +113,18 @@ private:
     bool alreadyIn(CheckListBox* list, LineIndex& index, bool& dirty, const std::string& line);
     // Adds a line to a watched list and its index; returns the row it went to.
     int append(CheckListBox* list, LineIndex& index, bool dirty, const QString& line,
-                const std::string& key);
+               const std::string& key);
     std::string sizeTotalText();
 
-    TSearchForm& m_form;
+    const Services m_services;
+    const std::vector<std::string> m_arguments;
+    Regions m_ui;
+    PathListFile& m_pathList;
+    TForm8* m_details = nullptr;
+    TForm1* m_fullList = nullptr;
+
     ScanClock m_clock;
+    bool m_scanning = false;
     // Indexes of the found list and the path ignore list; a change that does not come from
     // the intake marks them stale, and the next lookup rebuilds them once.
     LineIndex m_listed;

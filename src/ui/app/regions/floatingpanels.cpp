@@ -1,0 +1,47 @@
+#include "ui/app/regions/floatingpanels.h"
+
+#include "ui/widgets/controlbuilder.h"
+
+#include <QFrame>
+#include <QLabel>
+#include <QPushButton>
+
+namespace mtl::ui {
+
+void FloatingPanels::setupUi(QWidget* window)
+{
+    auto makePanel = [window](const char* name, const QRect& geometry) {
+        auto* panel = place(new QFrame(window), name, geometry);
+        panel->setFrameStyle(QFrame::Panel | QFrame::Raised);
+        panel->setLineWidth(2);
+        panel->setAutoFillBackground(true);
+        panel->hide();
+        return panel;
+    };
+    PanelLokalizacja = makePanel("PanelLokalizacja", {330, 150, 480, 150});
+    WskazTemporary = makePanel("WskazTemporary", {375, 170, 395, 147});
+    PanelError = makePanel("PanelError", {300, 120, 540, 230});
+
+    auto label = [this](const char* name, const QString& text, const QRect& geometry, bool bold = false) {
+        QLabel* control = makeLabel(PanelError, name, text, geometry);
+        control->setWordWrap(true);
+        if (bold) setBold(control);
+        return control;
+    };
+    label(nullptr, QStringLiteral("Wystąpił błąd podczas skanowania folderu !!"), {12, 8, 516, 20}, true);
+    label(nullptr,
+          QStringLiteral("Ten błąd mógł wystapić ponieważ używasz systemu plików NTFS, który jest chroniony przez "
+                         "system Windows"),
+          {12, 32, 516, 34});
+    label(nullptr, QStringLiteral("Zatrzymanie nastąpiło podczas skanowania folderu:"), {12, 70, 516, 18});
+    LabelErrorPath = label("LabelErrorPath", QString(), {12, 90, 516, 34}, true);
+    label(nullptr, QStringLiteral("Wejdź na stronę Microsoft, aby przeczytać jak rozwiązać ten problem:"),
+          {12, 128, 516, 18});
+    const QString link = QString::fromLatin1(kErrorLink);
+    Label93 = label("Label93", QStringLiteral("<a href=\"%1\">%1</a>").arg(link), {12, 150, 516, 18});
+    Label93->setTextFormat(Qt::RichText);
+    Label93->setOpenExternalLinks(false);
+    ButtonError = makeButton(PanelError, "ButtonError", QStringLiteral("Zamknij"), {225, 190, 90, 25});
+}
+
+} // namespace mtl::ui

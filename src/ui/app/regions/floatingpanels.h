@@ -1,0 +1,27 @@
+// Panels that stand hidden over the page control until a command shows them: the location
+// panel, the browser-cache hint and the scan error panel with its texts.
+#pragma once
+
+class QFrame;
+class QLabel;
+class QPushButton;
+class QWidget;
+
+namespace mtl::ui {
+
+struct FloatingPanels {
+    QFrame* PanelLokalizacja = nullptr;
+    QFrame* WskazTemporary = nullptr;
+    QFrame* PanelError = nullptr;
+    // The error panel's controls: the folder where the walk stopped, the link and "Zamknij".
+    QLabel* LabelErrorPath = nullptr;
+    QLabel* Label93 = nullptr;
+    QPushButton* ButtonError = nullptr;
+
+    // The page the error panel's link leads to.
+    static constexpr const char* kErrorLink = "http://support.microsoft.com/kb/309531/PL/";
+
+    void setupUi(QWidget* window);
+};
+
+} // namespace mtl::ui
