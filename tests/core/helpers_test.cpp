@@ -75,6 +75,51 @@ TEST(CounterText, FormatsAndParsesBack)
     }
 }
 
+TEST(Counter, OwnsItsValueAndText)
+{
+    struct Case {
+        mtl::CounterUnit unit;
+        std::int64_t value;
+        const char* text;
+    };
+    const Case cases[] = {
+        {mtl::CounterUnit::Files, 12, "12 plików"},
+        {mtl::CounterUnit::Kilobytes, 5000000000LL, "5000000000 KB"},
+        {mtl::CounterUnit::Plain, 0, "0"},
+        {mtl::CounterUnit::Plain, -3, "-3"},
+    };
+    for (const Case& c : cases) {
+        mtl::Counter counter(c.unit, std::string("?"));
+        counter.set(c.value);
+        EXPECT_EQ(counter.text(), c.text);
+        EXPECT_EQ(counter.value(), c.value);
+        counter.add(1);
+        EXPECT_EQ(counter.value(), c.value + 1);
+        // The text follows every change of the value, not only the first.
+        EXPECT_NE(counter.text(), c.text);
+    }
+}
+
+TEST(Counter, KeepsATextFromElsewhereAndReadsItByTheParseRule)
+{
+    mtl::Counter stored(mtl::CounterUnit::Plain, std::string("0"));
+    stored.setText(" 7 ");
+    EXPECT_EQ(stored.text(), " 7 ");  // shown and stored back exactly as it came
+    EXPECT_EQ(stored.value(), 7);
+    stored.setText("2026-12-01 10:00:00");
+    EXPECT_THROW(stored.value(), mtl::ConversionError);
+
+    mtl::Counter found(mtl::CounterUnit::Files, std::string("3 plików"));
+    EXPECT_EQ(found.value(), 3);
+    found.setOff();
+    EXPECT_TRUE(found.isOff());
+    EXPECT_EQ(found.text(), "wyłączone !");
+    EXPECT_THROW(found.value(), mtl::ConversionError);
+    found.set(0);
+    EXPECT_FALSE(found.isOff());
+    EXPECT_EQ(found.text(), "0 plików");
+}
+
 TEST(TextCodec, DecodesWindows1250AndEncodesBackWithReferences)
 {
     // All Polish letters in Windows-1250, upper and lower case.

@@ -326,6 +326,54 @@ private slots:
         QCOMPARE(form.hidden.LabelIloscZnalez, QStringLiteral("0"));
     }
 
+    void closeBoxDuringAScanStopsTheWalkAndEndsTheProgram()
+    {
+        FormFixture f;
+        f.storeUsualSettings();
+        f.platform.writeFilter("filtr_a1.dat", "*.tmp\r\n");
+        const auto root = f.platform.scratch() / "drzewo";
+        for (int i = 0; i < 6; ++i) {
+            std::filesystem::create_directories(root / ("d" + std::to_string(i)));
+            writeFile(root / ("d" + std::to_string(i)) / "x.tmp", "x");
+        }
+        auto& form = f.create();
+        form.settingsTab.SkanujDysk->setText(QString::fromStdString(root.string() + "/"));
+        form.show();
+        QSignalSpy ended(&form, &TSearchForm::endRequested);
+        bool closed = false;
+        f.platform.pump.onPending = [&] {
+            if (!closed && form.scanTab.ListBox1->count() == 1) {
+                closed = true;
+                QVERIFY(form.close());
+            }
+        };
+        const std::size_t messagesBefore = f.platform.dialogs.messages.size();
+        form.left.RozpocznijSkanowanie->click();
+
+        QVERIFY(closed);
+        QVERIFY(!form.isVisible());
+        QCOMPARE(ended.count(), 1);
+        // The walk ended at its next event: nothing more was listed, the timers stopped, the
+        // close box asked nothing.
+        QCOMPARE(form.scanTab.ListBox1->count(), 1);
+        QVERIFY(!form.components.Timer1->isActive());
+        QVERIFY(!form.components.Timer2->isActive());
+        QVERIFY(form.left.RozpocznijSkanowanie->isEnabled());
+        QCOMPARE(f.platform.dialogs.messages.size(), messagesBefore);
+    }
+
+    void closeBoxOutsideAScanEndsTheProgram()
+    {
+        FormFixture f;
+        f.storeUsualSettings();
+        auto& form = f.create();
+        form.show();
+        QSignalSpy ended(&form, &TSearchForm::endRequested);
+        QVERIFY(form.close());
+        QCOMPARE(ended.count(), 1);
+        QCOMPARE(form.hidden.DataSystemowa, QString());  // the close button's own steps did not run
+    }
+
     void commandLineStartInTheFailureStateEndsAfterTheMessage()
     {
         FormFixture f;
