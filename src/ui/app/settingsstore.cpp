@@ -34,7 +34,7 @@ SettingsControl::SettingsControl(const Services& services, Regions regions, QObj
         {tab.SpeedButton1, &SettingsControl::SpeedButton1Click},
     };
     for (const auto& [button, handler] : buttons)
-        connectGuarded(button, &QPushButton::clicked, this, dialogs, [this, handler] { (this->*handler)(); });
+        connectGuarded(button, &QPushButton::clicked, this, dialogs, handler);
 
     // toggled, not clicked: start-up sets the stored states from code, and a state that
     // changes must run the reaction as a user's click would.
@@ -46,7 +46,7 @@ SettingsControl::SettingsControl(const Services& services, Regions regions, QObj
         {tab.CheckBox141, &SettingsControl::CheckBox141Click},
     };
     for (const auto& [box, handler] : options)
-        connectGuarded(box, &QCheckBox::toggled, this, dialogs, [this, handler] { (this->*handler)(); });
+        connectGuarded(box, &QCheckBox::toggled, this, dialogs, handler);
 }
 
 // ---- Settings save ----------------------------------------------------------------------------

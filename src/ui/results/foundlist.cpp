@@ -47,7 +47,7 @@ FoundListControl::FoundListControl(const Services& services, Regions regions, QO
         {m_ui.menus.Wyczylist1, &FoundListControl::Wyczylist1Click},
     };
     for (const auto& [action, handler] : commands)
-        connectGuarded(action, &QAction::triggered, this, dialogs, [this, handler] { (this->*handler)(); });
+        connectGuarded(action, &QAction::triggered, this, dialogs, handler);
 }
 
 std::optional<FileDetails> FoundListControl::showDetails(const QString& path, AttributeSource source)

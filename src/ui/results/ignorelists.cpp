@@ -59,7 +59,7 @@ IgnoreListsControl::IgnoreListsControl(const Services& services, Regions regions
         {m_ui.hidden.Button15, &IgnoreListsControl::Button15Click},
     };
     for (const auto& [button, handler] : buttons)
-        connectGuarded(button, &QPushButton::clicked, this, dialogs, [this, handler] { (this->*handler)(); });
+        connectGuarded(button, &QPushButton::clicked, this, dialogs, handler);
 
     connectGuarded(tab.ListaIgnorowania, &CheckListBox::lineClicked, this, dialogs,
                    [this] { ListaIgnorowaniaClick(); });
@@ -79,7 +79,7 @@ IgnoreListsControl::IgnoreListsControl(const Services& services, Regions regions
         {menus.Usuignorowane1, &IgnoreListsControl::Usuignorowane1Click},
     };
     for (const auto& [action, handler] : commands)
-        connectGuarded(action, &QAction::triggered, this, dialogs, [this, handler] { (this->*handler)(); });
+        connectGuarded(action, &QAction::triggered, this, dialogs, handler);
 }
 
 void IgnoreListsControl::ListaIgnorowaniaClick()
