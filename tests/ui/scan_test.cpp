@@ -89,6 +89,8 @@ private slots:
         QStringList label50DuringWalk;
         bool sawScanningState = false;
         f.platform.pump.onPending = [&] {
+            // A yield is a pass of the event loop, at which the counters show their values.
+            QCoreApplication::processEvents();
             label50DuringWalk << f.text("Label50");
             sawScanningState = sawScanningState
                                || (f.form->left.btnStop->isEnabled() && !f.form->left.RozpocznijSkanowanie->isEnabled()

@@ -41,6 +41,13 @@ void RunningTotal::reset(std::span<const std::string> lines)
     for (const std::string& line : lines) add(parseInteger(line));
 }
 
+std::int64_t RunningTotal::kilobytes() const
+{
+    // Below 10^15 a sum of whole numbers is one itself, and its text is its plain digits.
+    if (std::fabs(m_sum) < 1e15) return std::int64_t(m_sum) / 1024;
+    return parseInteger(text()) / 1024;
+}
+
 std::string kbTextOfBytes(std::string_view bytesText)
 {
     // Integer division truncates toward zero, as the kilobyte counter always has.
