@@ -239,7 +239,18 @@ void ScanControl::RozpocznijSkanowanieClick()
 void ScanControl::SkanerChangeFolder(const std::string& folder)
 {
     if (m_cancelRequested) throw Cancelled{};
-    m_ui.status.StatusSkanowania->setText(QStringLiteral("Szukam w:  ") + qs(folder));
+    // A walk enters thousands of folders between two passes of the event loop; the label
+    // shows the one it is in at each pass (and the failure step the last one entered).
+    m_folder = folder;
+    m_folderShown = false;
+    refreshSoon();
+}
+
+void ScanControl::showFolder()
+{
+    if (m_folderShown) return;
+    m_folderShown = true;
+    m_ui.status.StatusSkanowania->setText(QStringLiteral("Szukam w:  ") + qs(m_folder));
 }
 
 void ScanControl::SkanerStatistics(const TStatistics& statistics)
@@ -277,6 +288,7 @@ void ScanControl::btnStopClick()
 
 void ScanControl::failureStep()
 {
+    showFolder();
     m_ui.panels.LabelErrorPath->setText(m_ui.status.StatusSkanowania->text());
     m_ui.left.Label12->setText(QStringLiteral("Wystąpiły błędy !"));
     m_ui.panels.PanelError->show();
@@ -294,6 +306,9 @@ const RunningTotal& ScanControl::sizeTotal()
 
 void ScanControl::endSteps(bool failed)
 {
+    // The status line is cleared below; a folder not shown yet no longer matters.
+    m_folderShown = true;
+    m_sizeFieldStale = false;
     m_ui.hidden.EditKBznalezion = qs(sizeTotal().text());
     m_ui.counters.Label57.setText(qs(kbTextOfBytes(m_ui.hidden.EditKBznalezion.toStdString())));
     m_ui.hidden.Button15->click();
@@ -358,7 +373,10 @@ void ScanControl::refreshSoon()
         this,
         [this] {
             m_refreshPosted = false;
-            if (m_scanning) m_ui.hidden.EditKBznalezion = qs(sizeTotal().text());
+            if (!m_scanning) return;
+            showFolder();
+            if (m_sizeFieldStale) m_ui.hidden.EditKBznalezion = qs(sizeTotal().text());
+            m_sizeFieldStale = false;
         },
         Qt::QueuedConnection);
 }
@@ -400,6 +418,7 @@ void ScanControl::SkanerFileFound(const TFileInformations& file)
     // loop, when the window is painted anyway; what is set here is only the values.
     m_ui.counters.Label50.setSoon(m_ui.scanTab.ListBox1->count());
     m_ui.counters.Label57.setSoon(sizeTotal().kilobytes());
+    m_sizeFieldStale = true;
     refreshSoon();
     // Unchanged texts are compared and left alone; another step may have changed them.
     m_ui.left.Label12->setText(scanningText());

@@ -120,8 +120,11 @@ private:
     // The auto-ignore threshold of the settings; throws ConversionError for a field that is no
     // whole number.
     std::int64_t ignoreThreshold();
-    // Brings the hidden size field up to the total at the next pass of the event loop.
+    // Brings the status line's folder and the hidden size field up to the walk at the next
+    // pass of the event loop.
     void refreshSoon();
+    // Shows the folder the walk entered last in the status line, if it is not shown yet.
+    void showFolder();
     const RunningTotal& sizeTotal();
 
     const Services m_services;
@@ -147,6 +150,9 @@ private:
     bool m_ownChange = false;
     RunningTotal m_sizes;
     bool m_refreshPosted = false;
+    std::string m_folder;  // the folder the walk entered last
+    bool m_folderShown = true;
+    bool m_sizeFieldStale = false;
     std::optional<std::int64_t> m_threshold;
     QString m_thresholdText;
     bool m_cancelRequested = false;

@@ -69,15 +69,19 @@ void CheckListBox::handOver() const
 {
     if (m_waiting.isEmpty()) return;
     const QStringList lines = std::exchange(m_waiting, {});
-    auto* self = const_cast<CheckListBox*>(this);
-    const int first = QListWidget::count();
     m_handingOver = true;
-    self->insertItems(first, lines);
+    const_cast<CheckListBox*>(this)->appendRows(lines);
     m_handingOver = false;
+}
+
+void CheckListBox::appendRows(const QStringList& texts)
+{
+    const int first = QListWidget::count();
+    insertItems(first, texts);
     // The view lays its rows out at the next paint and reads their flags then; telling it of
     // each new row's flags and check box once more would cost a signal per line.
     const QSignalBlocker quiet(QListWidget::model());
-    for (int row = first; row < first + int(lines.size()); ++row) shapeItem(QListWidget::item(row));
+    for (int row = first; row < first + int(texts.size()); ++row) shapeItem(QListWidget::item(row));
 }
 
 QListWidgetItem* CheckListBox::lineItem(int index) const
@@ -180,14 +184,13 @@ void CheckListBox::setLines(const QStringList& newLines)
     m_waiting.clear();
     setUpdatesEnabled(false);
     clear();
+    // One row insertion for the whole list: a signal per line would cost more than the lines.
     if (m_sorted) {
         std::vector<QString> ordered(newLines.begin(), newLines.end());
         sortByKey<QString>(ordered, [](const QString& text) -> const QString& { return text; });
-        for (const QString& text : ordered)
-            addItem(makeItem(text));
+        appendRows(QStringList(std::make_move_iterator(ordered.begin()), std::make_move_iterator(ordered.end())));
     } else {
-        for (const QString& text : newLines)
-            addItem(makeItem(text));
+        appendRows(newLines);
     }
     setUpdatesEnabled(true);
 }

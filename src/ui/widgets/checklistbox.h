@@ -93,6 +93,8 @@ protected:
 private:
     // Gives the view the lines added with addLineSoon, in one row insertion.
     void handOver() const;
+    // Adds lines at the end in one row insertion, each with this list's flags and check box.
+    void appendRows(const QStringList& texts);
     QListWidgetItem* lineItem(int index) const;
     QListWidgetItem* makeItem(const QString& text) const;
     // Gives an item this list's flags and check box.
