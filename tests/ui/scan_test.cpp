@@ -428,6 +428,24 @@ private slots:
         QCOMPARE(bool(status.st_mode & S_IWUSR), writable);
     }
 
+    void attributesAreNotClearedThroughALink()
+    {
+        ScanFixture f;
+        f.form->settingsTab.CheckBox103->setChecked(true);
+        const std::string locked = f.file("zablokowany.tmp");
+        fs::permissions(locked, fs::perms::owner_write, fs::perm_options::remove);
+        // The scan reaches the tree through a link to its folder: the file is found, but the
+        // attribute step follows no link and leaves it as it is.
+        const fs::path link = f.platform.scratch() / "skrot";
+        fs::create_directory_symlink(f.root, link);
+        f.form->settingsTab.SkanujDysk->setText(QString::fromStdString(link.string() + "/"));
+        f.scan();
+        QCOMPARE(f.form->scanTab.ListBox1->lines(), QStringList{QString::fromStdString((link / "zablokowany.tmp").string())});
+        struct stat status {};
+        QCOMPARE(::stat(locked.c_str(), &status), 0);
+        QVERIFY(!(status.st_mode & S_IWUSR));
+    }
+
     void closeButtonQuestionWhileScanning_data()
     {
         QTest::addColumn<bool>("yes");

@@ -425,7 +425,8 @@ void ScanControl::SkanerFileFound(const TFileInformations& file)
     m_ui.counters.Label11->setText(QStringLiteral("Znalazłem:"));
     // What the user has selected stays selected.
     m_ui.scanTab.ListBox1->showLastLine();
-    if (m_ui.settingsTab.CheckBox103->isChecked()) clearAllAttributes(path);
+    // The walk has read the entry's attributes: one its owner may write has nothing to clear.
+    if (m_ui.settingsTab.CheckBox103->isChecked() && (file.Attr & fileattr::readOnly)) clearAllAttributes(path);
 }
 
 void ScanControl::DhCheckFolder1ChangeFolder(const QString& path)
