@@ -2,14 +2,24 @@
 // 200 000 matches are scanned through the main window's own start button and intake (the
 // found list and its copy in the full-list window, the duplicate tests, the totals, the
 // counters), with work monitoring on and off, and the time per hit is printed. A flat intake
-// keeps the largest within 1.5x of the smallest. Runs on the offscreen platform with the
-// platform doubles and a real event pump.
+// keeps the largest within 1.5x of the smallest. Then a home-folder-sized tree (a million
+// files in a hundred thousand folders, about 75 000 of them found by the "Zaawansowany"
+// masks) is scanned by the engine alone and through the window, and the ratio is printed
+// (the goal: the window at most 1.3x the engine) with the longest the event loop waited
+// during the scan (the goal: a click is answered within 100 ms). Runs on the offscreen
+// platform with the platform doubles and a real event pump.
+//
+//   intake_bench                   everything
+//   intake_bench --commands        only the commands on a large found list
+//   intake_bench --ratio [FILES]   only the engine/window comparison, on FILES files
+//                                  (1 000 000 unless given; ten files per folder)
 #include "support/fakes.h"
 #include "ui/app/searchform.h"
 #include "ui/filters/form8.h"
 #include "ui/platform/qtplatform.h"
 #include "ui/results/form1.h"
 #include "ui/results/foundlist.h"
+#include "ui/scan/scancontrol.h"
 #include "ui/widgets/checklistbox.h"
 
 #include <QAction>
@@ -19,15 +29,26 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace mtl;
@@ -136,6 +157,222 @@ void timeCommandsOnALargeList(test::TestPlatform& platform, ui::QtEventPump& pum
     timed("Wyczysc liste", [&] { form.menus.Wyczylist1->trigger(); });
 }
 
+// A descriptor closed when it goes out of scope.
+class Fd {
+public:
+    explicit Fd(int fd) : m_fd(fd)
+    {
+        if (fd < 0) throw std::runtime_error("cannot open or create an entry of the bench tree");
+    }
+    ~Fd() { ::close(m_fd); }
+    Fd(const Fd&) = delete;
+    Fd& operator=(const Fd&) = delete;
+    int get() const { return m_fd; }
+
+private:
+    int m_fd;
+};
+
+// The large tree: ten files per folder, folders in groups of 1000 under the root. Three files
+// in forty carry a name one of the "Zaawansowany" masks finds (temporary files, logs, backups,
+// editor and compiler leftovers), each a few hundred bytes; the rest are ordinary empty files
+// no mask finds. Built relative to each folder's descriptor, without following links.
+constexpr int kLargeFilesPerFolder = 10;
+
+struct LargeTree {
+    fs::path root;
+    int files = 0;
+    int folders = 0;
+    int hits = 0;
+    std::int64_t hitBytes = 0;
+
+    LargeTree(const LargeTree&) = delete;
+    LargeTree& operator=(const LargeTree&) = delete;
+    explicit LargeTree(int fileCount)
+    {
+        folders = std::max(1, fileCount / kLargeFilesPerFolder);
+        files = folders * kLargeFilesPerFolder;
+        root = makeRoot(std::uintmax_t(files) + std::uintmax_t(folders) * 11 / 10);
+        static constexpr std::array<const char*, 8> hitNames{"plik%d.tmp",   "dziennik%d.log", "kopia%d.bak",
+                                                             "notatka%d.txt~", "modul%d.pyc",  "zrzut%d.dmp",
+                                                             "stary%d.old",  "arkusz%d.swp"};
+        static constexpr std::array<const char*, 4> otherNames{"dokument%d.txt", "obraz%d.jpg", "dane%d.csv",
+                                                               "raport%d.pdf"};
+        const std::string payload(512, 'x');
+        Fd top(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        char name[64];
+        for (int group = 0; group * 1000 < folders; ++group) {
+            std::snprintf(name, sizeof name, "grupa%03d", group);
+            if (::mkdirat(top.get(), name, 0755) != 0) throw std::runtime_error("mkdirat");
+            Fd groupDir(::openat(top.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+            for (int folder = group * 1000; folder < std::min(folders, (group + 1) * 1000); ++folder) {
+                std::snprintf(name, sizeof name, "folder%06d", folder);
+                if (::mkdirat(groupDir.get(), name, 0755) != 0) throw std::runtime_error("mkdirat");
+                Fd dir(::openat(groupDir.get(), name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+                for (int i = 0; i < kLargeFilesPerFolder; ++i) {
+                    const int k = folder * kLargeFilesPerFolder + i;
+                    const bool hit = k % 40 < 3;
+                    const char* pattern = hit ? hitNames[std::size_t(k / 40 % 8)] : otherNames[std::size_t(k % 4)];
+                    std::snprintf(name, sizeof name, pattern, k);
+                    Fd file(::openat(dir.get(), name, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644));
+                    if (!hit) continue;
+                    const std::size_t bytes = std::size_t(100 + k % 400);
+                    if (::write(file.get(), payload.data(), bytes) != ssize_t(bytes)) throw std::runtime_error("write");
+                    ++hits;
+                    hitBytes += std::int64_t(bytes);
+                }
+            }
+        }
+    }
+    ~LargeTree()
+    {
+        std::error_code ignored;
+        fs::remove_all(root, ignored);
+    }
+
+private:
+    // A fresh folder on the memory file system when it has room for the tree, else in /tmp.
+    static fs::path makeRoot(std::uintmax_t entries)
+    {
+        struct statvfs room {};
+        const bool shmFits = ::statvfs("/dev/shm", &room) == 0 && room.f_favail > entries
+                             && std::uintmax_t(room.f_bavail) * room.f_frsize > entries * 64 + (std::uintmax_t(1) << 30);
+        std::string pattern = std::string(shmFits ? "/dev/shm" : "/tmp") + "/miotlarz-intake-XXXXXX";
+        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
+        return pattern;
+    }
+};
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+struct Rounds {
+    std::vector<double> seconds;
+    double best() const { return *std::min_element(seconds.begin(), seconds.end()); }
+    double median() const
+    {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        const std::size_t n = sorted.size();
+        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
+    }
+};
+
+// The main window in the "Zaawansowany" mode (chosen with its own button), scanning the
+// large tree with the given monitoring. Returns the scan's time and the largest gap between
+// two passes of the event loop during it, measured with a zero-interval timer (which fires
+// at every pass); the walk lets the loop run only at its yields, so this is how long a click
+// on the pause button can wait for an answer.
+struct WindowRun {
+    double seconds = 0;
+    double largestGapMs = 0;  // between two passes while the walk runs
+    double endStepsMs = 0;    // from the walk's last pass to the idle window's first
+};
+
+WindowRun scanThroughWindow(const Services& services, const LargeTree& tree, bool monitoring, TEasyFileSearch* engineOut)
+{
+    ScanWindow window(services, tree.root, monitoring, true);
+    TSearchForm& form = window.form;
+    form.modeTab.RadioButton3->click();
+    QApplication::processEvents();
+
+    auto lastPass = std::chrono::steady_clock::now();
+    double largestGap = 0;
+    QTimer passes;
+    passes.setInterval(0);
+    QObject::connect(&passes, &QTimer::timeout, [&] {
+        const auto now = std::chrono::steady_clock::now();
+        if (form.scan->isScanning())
+            largestGap = std::max(largestGap, std::chrono::duration<double, std::milli>(now - lastPass).count());
+        lastPass = now;
+    });
+    passes.start();
+
+    const auto start = std::chrono::steady_clock::now();
+    lastPass = start;
+    form.left.RozpocznijSkanowanie->click();
+    WindowRun run;
+    run.seconds = secondsSince(start);
+    // The end steps run after the walk's last yield, until the loop runs again.
+    run.endStepsMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - lastPass).count();
+    QApplication::processEvents();
+    passes.stop();
+    run.largestGapMs = largestGap;
+
+    if (form.scanTab.ListBox1->count() != tree.hits || window.fullList.ListBox2->count() != tree.hits
+        || form.counters.Label50.value() != tree.hits || form.hidden.ListBoxRozmiar.size() != qsizetype(tree.hits)
+        || form.hidden.EditKBznalezion != QString::number(tree.hitBytes)) {
+        std::fprintf(stderr, "expected %d hits of %lld bytes, listed %d (%s), size total %s\n", tree.hits,
+                     static_cast<long long>(tree.hitBytes), form.scanTab.ListBox1->count(),
+                     form.left.Label12->text().toUtf8().constData(), form.hidden.EditKBznalezion.toUtf8().constData());
+        std::exit(1);
+    }
+    if (engineOut) {
+        // The engine alone gets exactly what the window gave its own engine.
+        engineOut->RootPath = form.scan->Skaner.RootPath;
+        engineOut->FileNames() = form.scan->Skaner.FileNames();
+        engineOut->setExcludedFiles(form.scan->Skaner.ExcludedFiles());
+        engineOut->SearchOptions = form.scan->Skaner.SearchOptions;
+        engineOut->FilterKind = form.scan->Skaner.FilterKind;
+    }
+    return run;
+}
+
+// The engine alone against the window, monitoring on and off, over `rounds` rounds each.
+void compareWithTheEngine(test::TestPlatform& platform, ui::QtEventPump& pump, int fileCount, int rounds)
+{
+    const auto buildStart = std::chrono::steady_clock::now();
+    const LargeTree tree(fileCount);
+    std::printf("\nengine alone against the window: %d files in %d folders, %d found (\"Zaawansowany\"), "
+                "tree in %s made in %.1f s\n",
+                tree.files, tree.folders, tree.hits, tree.root.parent_path().c_str(), secondsSince(buildStart));
+    std::fflush(stdout);
+
+    NoEventPump noPump;
+    TEasyFileSearch engine(noPump);
+    scanThroughWindow(servicesOf(platform, pump), tree, true, &engine);  // settles the caches; not counted
+
+    Rounds alone, on, off;
+    double gapOn = 0, gapOff = 0, endOn = 0, endOff = 0;
+    for (int round = 0; round < rounds; ++round) {
+        int found = 0;
+        engine.OnFileFound = [&found](const TFileInformations&) { ++found; };
+        const auto start = std::chrono::steady_clock::now();
+        engine.Execute();
+        alone.seconds.push_back(secondsSince(start));
+        if (found != tree.hits) {
+            std::fprintf(stderr, "the engine alone found %d, expected %d\n", found, tree.hits);
+            std::exit(1);
+        }
+        const WindowRun withMonitoring = scanThroughWindow(servicesOf(platform, pump), tree, true, nullptr);
+        on.seconds.push_back(withMonitoring.seconds);
+        gapOn = std::max(gapOn, withMonitoring.largestGapMs);
+        endOn = std::max(endOn, withMonitoring.endStepsMs);
+        const WindowRun withoutMonitoring = scanThroughWindow(servicesOf(platform, pump), tree, false, nullptr);
+        off.seconds.push_back(withoutMonitoring.seconds);
+        gapOff = std::max(gapOff, withoutMonitoring.largestGapMs);
+        endOff = std::max(endOff, withoutMonitoring.endStepsMs);
+    }
+
+    std::printf("  %-26s %9s %9s %12s %14s %16s %14s\n", "", "best s", "median s", "us per hit", "ratio (best)",
+                "largest gap ms", "end steps ms");
+    auto row = [&](const char* what, const Rounds& r, double gap, double end) {
+        std::printf("  %-26s %9.3f %9.3f %12.2f", what, r.best(), r.median(), r.best() / tree.hits * 1e6);
+        if (gap < 0)
+            std::printf(" %14s %16s %14s\n", "-", "-", "-");
+        else
+            std::printf(" %13.2fx %16.1f %14.1f\n", r.best() / alone.best(), gap, end);
+    };
+    row("engine alone", alone, -1, -1);
+    row("window, monitoring on", on, gapOn, endOn);
+    row("window, monitoring off", off, gapOff, endOff);
+    std::printf("  median ratios: monitoring on %.2fx, off %.2fx (goal: at most 1.3x; largest gap during the walk at most 100 ms)\n",
+                on.median() / alone.median(), off.median() / alone.median());
+    std::fflush(stdout);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -151,12 +388,18 @@ int main(int argc, char** argv)
     platform.registry.set(Hive::CurrentUser, "SOFTWARE\\Kestrava\\Miotlarz\\Ustawienia", "Bezpieczny", "1");
     ui::QtEventPump pump;
 
-    // "--commands" leaves out the scale table and times only the commands on a large list.
-    const bool commandsOnly = argc > 1 && std::string(argv[1]) == "--commands";
+    // "--commands" leaves out the scale table and times only the commands on a large list;
+    // "--ratio" only compares the engine with the window.
+    const std::string mode = argc > 1 ? argv[1] : "";
+    constexpr int kRatioRounds = 5;
     const fs::path largest = platform.scratch() / "drzewo200000";
-    if (commandsOnly) {
+    if (mode == "--commands") {
         makeTree(largest, 200000);
         timeCommandsOnALargeList(platform, pump, largest);
+        return 0;
+    }
+    if (mode == "--ratio") {
+        compareWithTheEngine(platform, pump, argc > 2 ? std::atoi(argv[2]) : 1000000, kRatioRounds);
         return 0;
     }
 
@@ -179,5 +422,6 @@ int main(int argc, char** argv)
         }
     }
     timeCommandsOnALargeList(platform, pump, largest);
+    compareWithTheEngine(platform, pump, 1000000, kRatioRounds);
     return 0;
 }

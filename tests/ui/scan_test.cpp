@@ -20,6 +20,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <map>
 
 using namespace mtl;
 using namespace mtl::test;
@@ -88,7 +89,15 @@ private slots:
 
         QStringList label50DuringWalk;
         bool sawScanningState = false;
+        bool countersKeptUp = true;
         f.platform.pump.onPending = [&] {
+            // Before the pass: the found counter's value (not yet its label) and the found
+            // list's readers already count every line the intake has added.
+            const int listed = f.form->scanTab.ListBox1->count();
+            if (monitoring && listed > 0 && f.form->counters.Label50.value() != listed) countersKeptUp = false;
+            if (f.form->scanTab.ListBox1->lines().size() != listed) countersKeptUp = false;
+            // A yield is a pass of the event loop, at which the counters show their values.
+            QCoreApplication::processEvents();
             label50DuringWalk << f.text("Label50");
             sawScanningState = sawScanningState
                                || (f.form->left.btnStop->isEnabled() && !f.form->left.RozpocznijSkanowanie->isEnabled()
@@ -97,7 +106,14 @@ private slots:
         f.scan();
 
         QVERIFY(sawScanningState);
+        QVERIFY(countersKeptUp);
         QCOMPARE(f.sortedFound(), (QStringList{f.q(a), f.q(b), f.q(d)}));
+        // One size line per found entry, each the size of the line at the same place.
+        const QStringList found = f.form->scanTab.ListBox1->lines();
+        const std::map<QString, QString> sizeOf{{f.q(a), "1000"}, {f.q(b), "2000"}, {f.q(d), "100000"}};
+        QStringList expectedSizes;
+        for (const QString& line : found) expectedSizes << sizeOf.at(line);
+        QCOMPARE(f.form->hidden.ListBoxRozmiar, expectedSizes);
         for (int i = 0; i < 3; ++i) QVERIFY(!f.form->scanTab.ListBox1->isChecked(i));
         QCOMPARE(f.text("Label50"), QStringLiteral("3 plików"));
         QCOMPARE(f.form->hidden.EditKBznalezion, QStringLiteral("103000"));
@@ -123,6 +139,13 @@ private slots:
         // The scan is counted: the stored count plus one, and the date of the start.
         QCOMPARE(f.text("Label16"), QStringLiteral("8"));
         QCOMPARE(f.text("Label22"), QStringLiteral("2026-12-11, 12:00:05"));
+        // Nothing the intake left for the next pass changes what the end steps showed.
+        f.platform.pump.onPending = nullptr;
+        QCoreApplication::processEvents();
+        QCOMPARE(f.text("Label50"), QStringLiteral("3 plików"));
+        QCOMPARE(f.text("Label57"), QStringLiteral("100 KB"));
+        QCOMPARE(f.form->hidden.EditKBznalezion, QStringLiteral("103000"));
+        QCOMPARE(f.form->scanTab.ListBox1->lines(), found);
         QCOMPARE(f.platform.registry.value(Hive::CurrentUser, kStatsKey, "Data"), std::string("2026-12-11 12:00:05"));
         // With monitoring off the found counter keeps its old text until the walk has ended.
         QVERIFY(!label50DuringWalk.isEmpty());
@@ -403,6 +426,24 @@ private slots:
         struct stat status {};
         QCOMPARE(::stat(hidden.c_str(), &status), 0);
         QCOMPARE(bool(status.st_mode & S_IWUSR), writable);
+    }
+
+    void attributesAreNotClearedThroughALink()
+    {
+        ScanFixture f;
+        f.form->settingsTab.CheckBox103->setChecked(true);
+        const std::string locked = f.file("zablokowany.tmp");
+        fs::permissions(locked, fs::perms::owner_write, fs::perm_options::remove);
+        // The scan reaches the tree through a link to its folder: the file is found, but the
+        // attribute step follows no link and leaves it as it is.
+        const fs::path link = f.platform.scratch() / "skrot";
+        fs::create_directory_symlink(f.root, link);
+        f.form->settingsTab.SkanujDysk->setText(QString::fromStdString(link.string() + "/"));
+        f.scan();
+        QCOMPARE(f.form->scanTab.ListBox1->lines(), QStringList{QString::fromStdString((link / "zablokowany.tmp").string())});
+        struct stat status {};
+        QCOMPARE(::stat(locked.c_str(), &status), 0);
+        QVERIFY(!(status.st_mode & S_IWUSR));
     }
 
     void closeButtonQuestionWhileScanning_data()

@@ -2,7 +2,11 @@
 
 #include "core/common/countertext.h"
 
+#include <fcntl.h>
+#include <linux/openat2.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdio>
@@ -41,6 +45,13 @@ void RunningTotal::reset(std::span<const std::string> lines)
     for (const std::string& line : lines) add(parseInteger(line));
 }
 
+std::int64_t RunningTotal::kilobytes() const
+{
+    // Below 10^15 a sum of whole numbers is one itself, and its text is its plain digits.
+    if (std::fabs(m_sum) < 1e15) return std::int64_t(m_sum) / 1024;
+    return parseInteger(text()) / 1024;
+}
+
 std::string kbTextOfBytes(std::string_view bytesText)
 {
     // Integer division truncates toward zero, as the kilobyte counter always has.
@@ -56,10 +67,24 @@ std::optional<std::int64_t> currentSize(const std::filesystem::path& path)
 
 void clearAllAttributes(const std::filesystem::path& path)
 {
+    // The entry is opened once, with no link followed anywhere on its way, and both the test
+    // and the change apply to that very entry whatever happens to its name meanwhile.
+    open_how how {};
+    how.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
+    how.resolve = RESOLVE_NO_SYMLINKS;
+    const int opened = int(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
+    if (opened < 0) return;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } const closer{opened};
     struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0 || S_ISLNK(status.st_mode)) return;
+    if (::fstat(opened, &status) != 0 || S_ISLNK(status.st_mode)) return;
     if (status.st_mode & S_IWUSR) return;
-    ::chmod(path.c_str(), (status.st_mode & 07777) | S_IWUSR);
+    // A descriptor opened for its place only takes no mode change itself; its name under
+    // /proc reaches the same entry.
+    const std::string self = "/proc/self/fd/" + std::to_string(opened);
+    ::chmod(self.c_str(), (status.st_mode & 07777) | S_IWUSR);
 }
 
 void ScanClock::tick()

@@ -55,6 +55,9 @@ public:
     }
     std::size_t count() const { return m_count; }
     std::string text() const { return numberText(m_sum); }
+    // The total in whole kilobytes (truncated), as kbTextOfBytes reads text(): it throws
+    // ConversionError too once the text is no plain whole number (10^15 bytes and more).
+    std::int64_t kilobytes() const;
 
 private:
     double m_sum = 0;

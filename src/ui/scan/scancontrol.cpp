@@ -43,7 +43,11 @@ namespace mtl::ui {
 
 namespace {
 
-const char* const kScanningText = "Skanuję. Proszę zaczekaj...";
+const QString& scanningText()
+{
+    static const QString text = QStringLiteral("Skanuję. Proszę zaczekaj...");
+    return text;
+}
 
 // The registry's scan count, read strictly; a count that is absent or not a number starts
 // again from nothing rather than keeping the scan from running.
@@ -94,8 +98,10 @@ void ScanControl::setDialogs(TForm8* details, TForm1* fullList)
 void ScanControl::watchList(CheckListBox* list, bool& stale)
 {
     QAbstractItemModel* model = list->model();
-    auto markStale = [this, &stale] {
-        if (!m_ownChange) stale = true;
+    // Lines the intake added with addLineSoon are in the index and the copy already when the
+    // view gets them.
+    auto markStale = [this, list, &stale] {
+        if (!m_ownChange && !list->isHandingOver()) stale = true;
     };
     connect(model, &QAbstractItemModel::rowsInserted, this, markStale);
     connect(model, &QAbstractItemModel::rowsRemoved, this, markStale);
@@ -129,8 +135,12 @@ void ScanControl::mirrorFoundList(const std::optional<NewLine>& added)
         m_mirrorStale = false;
     } else if (added) {
         // The copy held the found list's lines before this one, so the line goes to the same
-        // row; a sorted copy puts it at its own sorted place, as a whole copy would.
-        copy->insertLine(added->row, added->text);
+        // row; a sorted copy puts it at its own sorted place, as a whole copy would. A line at
+        // the end reaches the copy's view with the others of this pass.
+        if (added->row == copy->count())
+            copy->addLineSoon(added->text);
+        else
+            copy->insertLine(added->row, added->text);
     }
 }
 
@@ -160,7 +170,7 @@ void ScanControl::RozpocznijSkanowanieClick()
     m_ui.hidden.ListBoxLiczbaZnalez.clear();
     m_sizes.clear();
     m_ui.counters.Label11->setText(QStringLiteral("Znalazłem:"));
-    m_ui.left.Label12->setText(QString::fromUtf8(kScanningText));
+    m_ui.left.Label12->setText(scanningText());
     m_ui.counters.Label22.setText(qs(shortDate(now) + ", " + longTime(now)));
     startGaugeTimer();
     m_ui.components.Timer2->start();
@@ -229,7 +239,18 @@ void ScanControl::RozpocznijSkanowanieClick()
 void ScanControl::SkanerChangeFolder(const std::string& folder)
 {
     if (m_cancelRequested) throw Cancelled{};
-    m_ui.status.StatusSkanowania->setText(QStringLiteral("Szukam w:  ") + qs(folder));
+    // A walk enters thousands of folders between two passes of the event loop; the label
+    // shows the one it is in at each pass (and the failure step the last one entered).
+    m_folder = folder;
+    m_folderShown = false;
+    refreshSoon();
+}
+
+void ScanControl::showFolder()
+{
+    if (m_folderShown) return;
+    m_folderShown = true;
+    m_ui.status.StatusSkanowania->setText(QStringLiteral("Szukam w:  ") + qs(m_folder));
 }
 
 void ScanControl::SkanerStatistics(const TStatistics& statistics)
@@ -262,29 +283,33 @@ void ScanControl::btnStopClick()
                                   MessageIcon::Information, MessageButtons::Ok});
     startGaugeTimer();
     m_ui.left.Animacja->setActive(true);
-    m_ui.left.Label12->setText(QString::fromUtf8(kScanningText));
+    m_ui.left.Label12->setText(scanningText());
 }
 
 void ScanControl::failureStep()
 {
+    showFolder();
     m_ui.panels.LabelErrorPath->setText(m_ui.status.StatusSkanowania->text());
     m_ui.left.Label12->setText(QStringLiteral("Wystąpiły błędy !"));
     m_ui.panels.PanelError->show();
     m_ui.panels.PanelError->raise();
 }
 
-std::string ScanControl::sizeTotalText()
+const RunningTotal& ScanControl::sizeTotal()
 {
     // The size list changes only here and at scan start; should anything else have touched
     // it, the total is counted again from its lines.
     if (m_sizes.count() != std::size_t(m_ui.hidden.ListBoxRozmiar.size()))
         m_sizes.reset(toStdStrings(m_ui.hidden.ListBoxRozmiar));
-    return m_sizes.text();
+    return m_sizes;
 }
 
 void ScanControl::endSteps(bool failed)
 {
-    m_ui.hidden.EditKBznalezion = qs(sizeTotalText());
+    // The status line is cleared below; a folder not shown yet no longer matters.
+    m_folderShown = true;
+    m_sizeFieldStale = false;
+    m_ui.hidden.EditKBznalezion = qs(sizeTotal().text());
     m_ui.counters.Label57.setText(qs(kbTextOfBytes(m_ui.hidden.EditKBznalezion.toStdString())));
     m_ui.hidden.Button15->click();
     const int found = m_ui.scanTab.ListBox1->count();
@@ -319,13 +344,41 @@ bool ScanControl::alreadyIn(CheckListBox* list, LineIndex& index, bool& stale, c
 }
 
 int ScanControl::append(CheckListBox* list, LineIndex& index, bool stale, const QString& line,
-                        const std::string& key)
+                        const std::string& key, Batch batch)
 {
     m_ownChange = true;
-    const int row = list->addLine(line);
+    const int row = batch == Batch::WithThePass ? list->addLineSoon(line) : list->addLine(line);
     m_ownChange = false;
     if (!stale) index.add(key);
     return row;
+}
+
+std::int64_t ScanControl::ignoreThreshold()
+{
+    // The field is read for every hit it applies to (it may change during a walk), but only
+    // a changed text is converted again.
+    const QString text = m_ui.settingsTab.EditRozmiarIgnorowania->text();
+    if (!m_threshold || text != m_thresholdText) {
+        m_threshold = parseInteger(text.toStdString());
+        m_thresholdText = text;
+    }
+    return *m_threshold;
+}
+
+void ScanControl::refreshSoon()
+{
+    if (m_refreshPosted) return;
+    m_refreshPosted = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            m_refreshPosted = false;
+            if (!m_scanning) return;
+            showFolder();
+            if (m_sizeFieldStale) m_ui.hidden.EditKBznalezion = qs(sizeTotal().text());
+            m_sizeFieldStale = false;
+        },
+        Qt::QueuedConnection);
 }
 
 void ScanControl::SkanerFileFound(const TFileInformations& file)
@@ -333,50 +386,47 @@ void ScanControl::SkanerFileFound(const TFileInformations& file)
     if (m_cancelRequested) throw Cancelled{};
     const std::string path = file.Path + file.Name;
     const QString line = qs(path);
-
-    // One lookup serves both the size test and the size line: nothing yields in between.
-    std::optional<std::optional<std::int64_t>> lookup;
-    auto size = [&]() -> const std::optional<std::int64_t>& {
-        if (!lookup) lookup = currentSize(path);
-        return *lookup;
-    };
+    // The walk has just read the entry's status without following a link: the size a fresh
+    // lookup would give, without a second status call per hit.
+    const std::int64_t size = file.Size;
 
     bool movedAside = false;
-    if (m_ui.settingsTab.CheckBox141->isChecked() && size()) {
-        const std::int64_t threshold = parseInteger(m_ui.settingsTab.EditRozmiarIgnorowania->text().toStdString());
-        if (*size() > threshold) {
-            movedAside = true;
-            if (!alreadyIn(m_ui.ignoreTab.ListaIgnorowania, m_ignored, m_ignoredStale, path)) {
-                append(m_ui.ignoreTab.ListaIgnorowania, m_ignored, m_ignoredStale, line, path);
-                m_ui.hidden.ListBoxDodajPodejrzane.append(QStringLiteral("x"));
-                m_ui.counters.Label53.set(m_ui.hidden.ListBoxDodajPodejrzane.size());
-            }
+    if (m_ui.settingsTab.CheckBox141->isChecked() && size > ignoreThreshold()) {
+        movedAside = true;
+        if (!alreadyIn(m_ui.ignoreTab.ListaIgnorowania, m_ignored, m_ignoredStale, path)) {
+            append(m_ui.ignoreTab.ListaIgnorowania, m_ignored, m_ignoredStale, line, path, Batch::Alone);
+            m_ui.hidden.ListBoxDodajPodejrzane.append(QStringLiteral("x"));
+            m_ui.counters.Label53.set(m_ui.hidden.ListBoxDodajPodejrzane.size());
         }
     }
     const bool listed = !movedAside && !alreadyIn(m_ui.scanTab.ListBox1, m_listed, m_listedStale, path);
     std::optional<NewLine> added;
-    if (listed) added.emplace(NewLine{line, append(m_ui.scanTab.ListBox1, m_listed, m_listedStale, line, path)});
+    if (listed)
+        added.emplace(NewLine{line, append(m_ui.scanTab.ListBox1, m_listed, m_listedStale, line, path,
+                                           Batch::WithThePass)});
 
-    if (size()) {
-        m_ui.hidden.ListBoxRozmiar.append(QString::number(*size()));
-        m_sizes.add(*size());
-    }
+    m_ui.hidden.ListBoxRozmiar.append(QString::number(size));
+    m_sizes.add(size);
 
     if (m_ui.settingsTab.CheckBoxSpeed->isChecked()) {
         // The full-list window's copy now lacks this line; the next copy is taken whole.
         if (listed) m_mirrorStale = true;
         return;
     }
-    m_ui.hidden.EditKBznalezion = qs(sizeTotalText());
     mirrorFoundList(added);
-    m_ui.counters.Label50.set(m_ui.scanTab.ListBox1->count());
-    m_ui.left.Label12->setText(QString::fromUtf8(kScanningText));
+    // The counters, the size field and the list's view follow once per pass of the event
+    // loop, when the window is painted anyway; what is set here is only the values.
+    m_ui.counters.Label50.setSoon(m_ui.scanTab.ListBox1->count());
+    m_ui.counters.Label57.setSoon(sizeTotal().kilobytes());
+    m_sizeFieldStale = true;
+    refreshSoon();
+    // Unchanged texts are compared and left alone; another step may have changed them.
+    m_ui.left.Label12->setText(scanningText());
     m_ui.counters.Label11->setText(QStringLiteral("Znalazłem:"));
-    m_ui.counters.Label57.setText(qs(kbTextOfBytes(m_ui.hidden.EditKBznalezion.toStdString())));
-    // The newest entry comes into view at the next yield, when the window is painted anyway;
-    // what the user has selected stays selected.
+    // What the user has selected stays selected.
     m_ui.scanTab.ListBox1->showLastLine();
-    if (m_ui.settingsTab.CheckBox103->isChecked()) clearAllAttributes(path);
+    // The walk has read the entry's attributes: one its owner may write has nothing to clear.
+    if (m_ui.settingsTab.CheckBox103->isChecked() && (file.Attr & fileattr::readOnly)) clearAllAttributes(path);
 }
 
 void ScanControl::DhCheckFolder1ChangeFolder(const QString& path)

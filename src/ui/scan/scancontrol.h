@@ -111,10 +111,21 @@ private:
     void mirrorFoundList(const std::optional<NewLine>& added);
     void playSound(const char* file);
     bool alreadyIn(CheckListBox* list, LineIndex& index, bool& dirty, const std::string& line);
+    // Whether a line the intake adds reaches the list's view at once or with the others of
+    // the event loop's pass.
+    enum class Batch { Alone, WithThePass };
     // Adds a line to a watched list and its index; returns the row it went to.
     int append(CheckListBox* list, LineIndex& index, bool dirty, const QString& line,
-               const std::string& key);
-    std::string sizeTotalText();
+               const std::string& key, Batch batch);
+    // The auto-ignore threshold of the settings; throws ConversionError for a field that is no
+    // whole number.
+    std::int64_t ignoreThreshold();
+    // Brings the status line's folder and the hidden size field up to the walk at the next
+    // pass of the event loop.
+    void refreshSoon();
+    // Shows the folder the walk entered last in the status line, if it is not shown yet.
+    void showFolder();
+    const RunningTotal& sizeTotal();
 
     const Services m_services;
     const std::vector<std::string> m_arguments;
@@ -138,6 +149,12 @@ private:
     // Set while the intake itself changes a watched list.
     bool m_ownChange = false;
     RunningTotal m_sizes;
+    bool m_refreshPosted = false;
+    std::string m_folder;  // the folder the walk entered last
+    bool m_folderShown = true;
+    bool m_sizeFieldStale = false;
+    std::optional<std::int64_t> m_threshold;
+    QString m_thresholdText;
     bool m_cancelRequested = false;
 };
 

@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QPalette>
+#include <QSignalBlocker>
 
 #include <QItemSelection>
 
@@ -58,28 +59,96 @@ CheckListBox::CheckListBox(QWidget* parent, Boxes boxes) : QListWidget(parent), 
 
 void CheckListBox::keyPressEvent(QKeyEvent* event)
 {
+    handOver();
     const int before = currentRow();
     QListWidget::keyPressEvent(event);
     if (currentRow() != before) emit lineClicked();
+}
+
+void CheckListBox::handOver() const
+{
+    if (m_waiting.isEmpty()) return;
+    const QStringList lines = std::exchange(m_waiting, {});
+    m_handingOver = true;
+    const_cast<CheckListBox*>(this)->appendRows(lines);
+    m_handingOver = false;
+}
+
+void CheckListBox::appendRows(const QStringList& texts)
+{
+    const int first = QListWidget::count();
+    insertItems(first, texts);
+    // The view lays its rows out at the next paint and reads their flags then; telling it of
+    // each new row's flags and check box once more would cost a signal per line.
+    const QSignalBlocker quiet(QListWidget::model());
+    for (int row = first; row < first + int(texts.size()); ++row) shapeItem(QListWidget::item(row));
 }
 
 QListWidgetItem* CheckListBox::lineItem(int index) const
 {
     if (index < 0 || index >= count())
         throw std::out_of_range("Indeks listy poza zakresem (" + std::to_string(index) + ").");
-    return item(index);
+    handOver();
+    return QListWidget::item(index);
+}
+
+void CheckListBox::shapeItem(QListWidgetItem* item) const
+{
+    if (m_boxes == Boxes::None) {
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+        return;
+    }
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+    item->setCheckState(Qt::Unchecked);
 }
 
 QListWidgetItem* CheckListBox::makeItem(const QString& text) const
 {
     auto* item = new QListWidgetItem(text);
-    if (m_boxes == Boxes::None) {
-        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-        return item;
-    }
-    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
-    item->setCheckState(Qt::Unchecked);
+    shapeItem(item);
     return item;
+}
+
+QAbstractItemModel* CheckListBox::model() const
+{
+    handOver();
+    return QListWidget::model();
+}
+
+QItemSelectionModel* CheckListBox::selectionModel() const
+{
+    handOver();
+    return QListWidget::selectionModel();
+}
+
+QListWidgetItem* CheckListBox::item(int row) const
+{
+    handOver();
+    return QListWidget::item(row);
+}
+
+int CheckListBox::currentRow() const
+{
+    handOver();
+    return QListWidget::currentRow();
+}
+
+void CheckListBox::setCurrentRow(int row)
+{
+    handOver();
+    QListWidget::setCurrentRow(row);
+}
+
+void CheckListBox::setCurrentRow(int row, QItemSelectionModel::SelectionFlags command)
+{
+    handOver();
+    QListWidget::setCurrentRow(row, command);
+}
+
+void CheckListBox::selectAll()
+{
+    handOver();
+    QListWidget::selectAll();
 }
 
 QString CheckListBox::line(int index) const { return lineItem(index)->text(); }
@@ -102,31 +171,50 @@ void CheckListBox::removeLine(int index) { delete takeItem(row(lineItem(index)))
 
 QStringList CheckListBox::lines() const
 {
+    handOver();
     QStringList result;
     result.reserve(count());
     for (int i = 0; i < count(); ++i)
-        result.append(item(i)->text());
+        result.append(QListWidget::item(i)->text());
     return result;
 }
 
 void CheckListBox::setLines(const QStringList& newLines)
 {
+    m_waiting.clear();
     setUpdatesEnabled(false);
     clear();
+    // One row insertion for the whole list: a signal per line would cost more than the lines.
     if (m_sorted) {
         std::vector<QString> ordered(newLines.begin(), newLines.end());
         sortByKey<QString>(ordered, [](const QString& text) -> const QString& { return text; });
-        for (const QString& text : ordered)
-            addItem(makeItem(text));
+        appendRows(QStringList(std::make_move_iterator(ordered.begin()), std::make_move_iterator(ordered.end())));
     } else {
-        for (const QString& text : newLines)
-            addItem(makeItem(text));
+        appendRows(newLines);
     }
     setUpdatesEnabled(true);
 }
 
+int CheckListBox::addLineSoon(const QString& text)
+{
+    if (m_sorted) return addLine(text);
+    m_waiting.append(text);
+    if (!m_handOverPosted) {
+        m_handOverPosted = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                m_handOverPosted = false;
+                handOver();
+            },
+            Qt::QueuedConnection);
+    }
+    return count() - 1;
+}
+
 int CheckListBox::addLine(const QString& text)
 {
+    handOver();
     const int row = m_sorted ? sortedRow(text) : count();
     insertItem(row, makeItem(text));
     return row;
@@ -136,6 +224,7 @@ void CheckListBox::insertLine(int index, const QString& text)
 {
     if (index < 0 || index > count())
         throw std::out_of_range("Indeks listy poza zakresem (" + std::to_string(index) + ").");
+    handOver();
     insertItem(m_sorted ? sortedRow(text) : index, makeItem(text));
 }
 
@@ -158,6 +247,7 @@ int CheckListBox::sortedRow(const QString& text) const
 
 void CheckListBox::setSorted(bool sorted)
 {
+    handOver();
     m_sorted = sorted;
     if (!sorted || count() < 2) return;
     std::vector<Entry> all = entries();
@@ -167,6 +257,7 @@ void CheckListBox::setSorted(bool sorted)
 
 int CheckListBox::removeCheckedLines()
 {
+    handOver();
     std::vector<Entry> kept = entries();
     std::erase_if(kept, [](const Entry& entry) { return entry.checked; });
     const int removed = count() - int(kept.size());
@@ -176,10 +267,11 @@ int CheckListBox::removeCheckedLines()
 
 std::vector<CheckListBox::Entry> CheckListBox::entries() const
 {
+    handOver();
     std::vector<Entry> result;
     result.reserve(std::size_t(count()));
     for (int i = 0; i < count(); ++i) {
-        const QListWidgetItem* entry = item(i);
+        const QListWidgetItem* entry = QListWidget::item(i);
         result.push_back({entry->text(), entry->checkState() == Qt::Checked, entry->isSelected()});
     }
     return result;
@@ -187,6 +279,7 @@ std::vector<CheckListBox::Entry> CheckListBox::entries() const
 
 void CheckListBox::rebuild(const std::vector<Entry>& newEntries)
 {
+    m_waiting.clear();
     setUpdatesEnabled(false);
     clear();
     QItemSelection selection;
@@ -217,6 +310,7 @@ void CheckListBox::showLastLine()
         this,
         [this] {
             m_showLastPending = false;
+            handOver();
             if (count() == 0) return;
             const QModelIndex last = model()->index(count() - 1, 0);
             selectionModel()->setCurrentIndex(last, QItemSelectionModel::NoUpdate);
@@ -225,7 +319,11 @@ void CheckListBox::showLastLine()
         Qt::QueuedConnection);
 }
 
-void CheckListBox::clearLines() { clear(); }
+void CheckListBox::clearLines()
+{
+    m_waiting.clear();
+    clear();
+}
 
 void CheckListBox::useDarkLook()
 {
