@@ -5,7 +5,6 @@
 #include "ui/platform/errorreport.h"
 #include "ui/platform/qtplatform.h"
 
-#include <QElapsedTimer>
 #include <QTimer>
 #include <QtTest>
 
@@ -16,18 +15,41 @@ class QtPlatformTest : public QObject {
 private slots:
     void slicedYieldRunsEventsOnlyOnceTheSliceHasPassed()
     {
-        ui::QtEventPump pump(50);
-        pump.processPending();  // the slice starts now
+        std::int64_t now = 1000;
+        ui::QtEventPump pump(50, [&] { return now; });
         int fired = 0;
-        QTimer::singleShot(0, this, [&] { ++fired; });
-        pump.yieldSliced();  // well inside the slice: nothing runs
+        const auto post = [&] { QTimer::singleShot(0, this, [&] { ++fired; }); };
+
+        post();
+        pump.yieldSliced();  // the slice started with the pump: nothing runs
+        now += 49;
+        pump.yieldSliced();
         QCOMPARE(fired, 0);
-        QElapsedTimer waited;
-        waited.start();
-        while (waited.elapsed() < 60) {
-        }
+        now += 1;  // the slice has passed
         pump.yieldSliced();
         QCOMPARE(fired, 1);
+
+        // Running the events started a new slice.
+        post();
+        now += 49;
+        pump.yieldSliced();
+        QCOMPARE(fired, 1);
+        now += 1;
+        pump.yieldSliced();
+        QCOMPARE(fired, 2);
+
+        // processPending runs what is pending whatever the time, and restarts the slice.
+        now += 20;
+        post();
+        pump.processPending();
+        QCOMPARE(fired, 3);
+        post();
+        now += 49;
+        pump.yieldSliced();
+        QCOMPARE(fired, 3);
+        now += 1;
+        pump.yieldSliced();
+        QCOMPARE(fired, 4);
     }
 
     void fileFiltersBecomeQtFilters_data()

@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include <chrono>
+
 namespace mtl::ui {
 namespace {
 
@@ -17,6 +19,12 @@ QString q(const std::string& text) { return QString::fromStdString(text); }
 std::string s(const QString& text) { return text.toStdString(); }
 
 QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+std::int64_t steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
 
 } // namespace
 
@@ -128,17 +136,20 @@ void QtSounds::play(const std::string& wavFile)
     effect->play();
 }
 
-QtEventPump::QtEventPump(int sliceMs) : m_sliceMs(sliceMs) { m_sinceLast.start(); }
+QtEventPump::QtEventPump(int sliceMs, MonotonicMs now)
+    : m_now(now ? std::move(now) : MonotonicMs(steadyMs)), m_sliceStart(m_now()), m_sliceMs(sliceMs)
+{
+}
 
 void QtEventPump::processPending()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    m_sinceLast.restart();
+    m_sliceStart = m_now();
 }
 
 void QtEventPump::yieldSliced()
 {
-    if (m_sinceLast.elapsed() < m_sliceMs) return;
+    if (m_now() - m_sliceStart < m_sliceMs) return;
     processPending();
 }
 

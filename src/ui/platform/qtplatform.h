@@ -7,9 +7,10 @@
 #include "core/platform/shell.h"
 #include "core/platform/sounds.h"
 
-#include <QElapsedTimer>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -50,12 +51,16 @@ private:
 // Processes pending events; the sliced yield does so only once the slice has passed.
 class QtEventPump final : public EventPump {
 public:
-    explicit QtEventPump(int sliceMs = 15);
+    // Monotonic milliseconds; a steady clock unless a test drives the time itself.
+    using MonotonicMs = std::function<std::int64_t()>;
+
+    explicit QtEventPump(int sliceMs = 15, MonotonicMs now = {});
     void processPending() override;
     void yieldSliced() override;
 
 private:
-    QElapsedTimer m_sinceLast;
+    MonotonicMs m_now;
+    std::int64_t m_sliceStart = 0;
     int m_sliceMs;
 };
 
