@@ -1,5 +1,6 @@
 // The Linux implementations of the platform services over Qt: message boxes and file
-// dialogs, the desktop's "open", sounds and the event loop yield.
+// dialogs, the desktop's "open", sounds and the event loop yield. Paths cross into Qt and out
+// to other programs with every byte kept (see pathtext.h and detachedprocess.h).
 #pragma once
 
 #include "core/platform/dialogs.h"
@@ -31,6 +32,8 @@ public:
 // "Caption|*.a;*.b|Other|*.c" as Qt's "Caption (*.a *.b);;Other (*.c)".
 QString qtFileFilter(const std::string& filter);
 
+// Local files and folders (absolute paths) go to xdg-open as the exact path bytes; web and
+// mail links go to the desktop through Qt.
 class QtShell final : public Shell {
 public:
     bool open(const std::string& target) override;
