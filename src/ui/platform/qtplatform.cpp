@@ -1,30 +1,54 @@
 #include "ui/platform/qtplatform.h"
 
+#include "ui/platform/detachedprocess.h"
+#include "ui/platform/pathtext.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QMessageBox>
-#include <QProcess>
 #include <QSoundEffect>
 #include <QStringList>
 #include <QUrl>
 
+#include <array>
+#include <chrono>
+#include <string>
+#include <vector>
+
 namespace mtl::ui {
 namespace {
 
-QString q(const std::string& text) { return QString::fromStdString(text); }
-std::string s(const QString& text) { return text.toStdString(); }
-
 QWidget* dialogParent() { return QApplication::activeWindow(); }
+
+// The dialogs' starting point: the folder and the proposed name in it.
+QString startPath(const FileDialogRequest& request)
+{
+    if (request.initialDir.empty()) return qs(request.initialName);
+    return qs(request.initialDir + "/" + request.initialName);
+}
+
+std::int64_t steadyMs()
+{
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool openWithDesktop(const std::string& path)
+{
+    // A relative name that starts with a dash would be read as an option.
+    const std::array<std::string, 2> argv{"xdg-open", path.starts_with('-') ? "./" + path : path};
+    return startDetached(argv);
+}
 
 } // namespace
 
 MessageAnswer QtDialogs::message(const MessageRequest& request)
 {
     QMessageBox box(dialogParent());
-    box.setWindowTitle(q(request.title));
-    box.setText(q(request.text));
+    box.setWindowTitle(qs(request.title));
+    box.setText(qs(request.text));
     switch (request.icon) {
     case MessageIcon::None: box.setIcon(QMessageBox::NoIcon); break;
     case MessageIcon::Error: box.setIcon(QMessageBox::Critical); break;
@@ -50,7 +74,7 @@ MessageAnswer QtDialogs::message(const MessageRequest& request)
 
 QString qtFileFilter(const std::string& filter)
 {
-    const QStringList parts = q(filter).split(u'|');
+    const QStringList parts = qs(filter).split(u'|');
     QStringList filters;
     for (int i = 0; i + 1 < parts.size(); i += 2) {
         QString patterns = parts[i + 1];
@@ -62,56 +86,55 @@ QString qtFileFilter(const std::string& filter)
 
 std::optional<std::string> QtDialogs::openFile(const FileDialogRequest& request)
 {
-    const QString file = QFileDialog::getOpenFileName(dialogParent(), q(request.title),
-                                                      q(request.initialDir + (request.initialDir.empty() ? "" : "/") + request.initialName),
+    const QString file = QFileDialog::getOpenFileName(dialogParent(), qs(request.title), startPath(request),
                                                       qtFileFilter(request.filter));
     if (file.isEmpty()) return std::nullopt;
-    return s(file);
+    return toBytes(file);
 }
 
 std::optional<std::string> QtDialogs::saveFile(const FileDialogRequest& request)
 {
-    const QString file = QFileDialog::getSaveFileName(dialogParent(), q(request.title),
-                                                      q(request.initialDir + (request.initialDir.empty() ? "" : "/") + request.initialName),
+    const QString file = QFileDialog::getSaveFileName(dialogParent(), qs(request.title), startPath(request),
                                                       qtFileFilter(request.filter));
     if (file.isEmpty()) return std::nullopt;
-    return s(file);
+    return toBytes(file);
 }
 
 std::optional<std::string> QtDialogs::chooseFolder(const std::string& title, const std::string& startDir)
 {
-    const QString folder = QFileDialog::getExistingDirectory(dialogParent(), q(title), q(startDir));
+    const QString folder = QFileDialog::getExistingDirectory(dialogParent(), qs(title), qs(startDir));
     if (folder.isEmpty()) return std::nullopt;
-    return s(folder);
+    return toBytes(folder);
 }
 
 std::optional<std::string> QtDialogs::input(const std::string& title, const std::string& prompt,
                                             const std::string& initial)
 {
     bool ok = false;
-    const QString text = QInputDialog::getText(dialogParent(), q(title), q(prompt), QLineEdit::Normal, q(initial), &ok);
+    const QString text = QInputDialog::getText(dialogParent(), qs(title), qs(prompt), QLineEdit::Normal, qs(initial), &ok);
     if (!ok) return std::nullopt;
-    return s(text);
+    return toBytes(text);
 }
 
 bool QtShell::open(const std::string& target)
 {
-    const QString text = q(target);
-    const QUrl url = text.startsWith(u'/') ? QUrl::fromLocalFile(text) : QUrl(text);
-    return QDesktopServices::openUrl(url);
+    // QUrl::fromLocalFile would re-encode the path through the locale and lose bytes that are
+    // not UTF-8; a web or mail link is text and goes to the desktop as it is.
+    if (target.starts_with('/')) return openWithDesktop(target);
+    return QDesktopServices::openUrl(QUrl(qs(target)));
 }
 
 bool QtShell::startProgram(const std::string& program, const std::string& parameter)
 {
-    QStringList arguments;
-    if (!parameter.empty()) arguments << q(parameter);
-    return QProcess::startDetached(q(program), arguments);
+    std::vector<std::string> argv{program};
+    if (!parameter.empty()) argv.push_back(parameter);
+    return startDetached(argv);
 }
 
 bool QtShell::openInTextEditor(const std::string& file)
 {
     // The desktop's handler for plain text is its text editor.
-    return QDesktopServices::openUrl(QUrl::fromLocalFile(q(file)));
+    return openWithDesktop(file);
 }
 
 QtSounds::QtSounds() = default;
@@ -122,23 +145,26 @@ void QtSounds::play(const std::string& wavFile)
     auto& effect = m_effects[wavFile];
     if (!effect) {
         effect = std::make_unique<QSoundEffect>();
-        effect->setSource(QUrl::fromLocalFile(q(wavFile)));
+        effect->setSource(QUrl::fromLocalFile(qs(wavFile)));
     }
     // A missing file or a machine without sound simply plays nothing.
     effect->play();
 }
 
-QtEventPump::QtEventPump(int sliceMs) : m_sliceMs(sliceMs) { m_sinceLast.start(); }
+QtEventPump::QtEventPump(int sliceMs, MonotonicMs now)
+    : m_now(now ? std::move(now) : MonotonicMs(steadyMs)), m_sliceStart(m_now()), m_sliceMs(sliceMs)
+{
+}
 
 void QtEventPump::processPending()
 {
     QCoreApplication::processEvents(QEventLoop::AllEvents);
-    m_sinceLast.restart();
+    m_sliceStart = m_now();
 }
 
 void QtEventPump::yieldSliced()
 {
-    if (m_sinceLast.elapsed() < m_sliceMs) return;
+    if (m_now() - m_sliceStart < m_sliceMs) return;
     processPending();
 }
 

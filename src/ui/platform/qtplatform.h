@@ -1,5 +1,6 @@
 // The Linux implementations of the platform services over Qt: message boxes and file
-// dialogs, the desktop's "open", sounds and the event loop yield.
+// dialogs, the desktop's "open", sounds and the event loop yield. Paths cross into Qt and out
+// to other programs with every byte kept (see pathtext.h and detachedprocess.h).
 #pragma once
 
 #include "core/platform/dialogs.h"
@@ -7,9 +8,10 @@
 #include "core/platform/shell.h"
 #include "core/platform/sounds.h"
 
-#include <QElapsedTimer>
 #include <QString>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -30,6 +32,8 @@ public:
 // "Caption|*.a;*.b|Other|*.c" as Qt's "Caption (*.a *.b);;Other (*.c)".
 QString qtFileFilter(const std::string& filter);
 
+// Local files and folders (absolute paths) go to xdg-open as the exact path bytes; web and
+// mail links go to the desktop through Qt.
 class QtShell final : public Shell {
 public:
     bool open(const std::string& target) override;
@@ -50,12 +54,16 @@ private:
 // Processes pending events; the sliced yield does so only once the slice has passed.
 class QtEventPump final : public EventPump {
 public:
-    explicit QtEventPump(int sliceMs = 15);
+    // Monotonic milliseconds; a steady clock unless a test drives the time itself.
+    using MonotonicMs = std::function<std::int64_t()>;
+
+    explicit QtEventPump(int sliceMs = 15, MonotonicMs now = {});
     void processPending() override;
     void yieldSliced() override;
 
 private:
-    QElapsedTimer m_sinceLast;
+    MonotonicMs m_now;
+    std::int64_t m_sliceStart = 0;
     int m_sliceMs;
 };
 
