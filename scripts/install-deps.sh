@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs the Debian 12 packages the build and the tests need, when any is missing.
+# Installs the Debian 12 packages the build, the tests and the running program need (xdg-utils
+# opens files and folders on the desktop), when any is missing.
 set -euo pipefail
 
 packages=(
@@ -8,6 +9,7 @@ packages=(
   zlib1g-dev libdeflate-dev libgtest-dev gzip pigz
   fonts-dejavu-core
   fd-find findutils
+  xdg-utils
 )
 
 missing=()
