@@ -12,6 +12,7 @@
 //
 //   scan_bench [--files N] [--folders N] [--runs N] [--dir PARENT] [--quick] [--only TEXT]
 #include "core/common/linelist.h"
+#include "core/common/uniquefd.h"
 #include "core/platform/eventpump.h"
 #include "core/scan/easyfilesearch.h"
 
@@ -123,21 +124,20 @@ void fillTree(Tree& tree, std::size_t folderCount, std::size_t fileCount)
     }
     tree.folders = paths.size();
     for (std::size_t f = 0; f < paths.size(); ++f) {
-        const int folder = ::open(paths[f].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-        if (folder < 0) throw std::runtime_error("open " + paths[f]);
+        const mtl::UniqueFd folder(::open(paths[f].c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder) throw std::runtime_error("open " + paths[f]);
         const std::size_t count = fileCount / paths.size() + (f < fileCount % paths.size() ? 1 : 0);
         for (std::size_t k = 0; k < count; ++k) {
             std::string name = fileName(random, tree.files);
             while (!names[f].insert(name).second) name = std::to_string(random() % 1000) + name;
             const bool readOnly = random() % 100 < 3;
-            const int fd = ::openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, readOnly ? 0444 : 0644);
-            if (fd < 0) throw std::runtime_error("create " + paths[f] + "/" + name);
-            ::close(fd);
+            const mtl::UniqueFd file(
+                ::openat(folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, readOnly ? 0444 : 0644));
+            if (!file) throw std::runtime_error("create " + paths[f] + "/" + name);
             ++tree.files;
             tree.readOnly += readOnly;
             tree.hidden += name[0] == '.';
         }
-        ::close(folder);
     }
 }
 
@@ -196,14 +196,6 @@ struct Counts {
     std::size_t matches = 0;
 };
 
-struct KernelDirent {
-    std::uint64_t inode;
-    std::int64_t offset;
-    unsigned short length;
-    unsigned char type;
-    char name[1];
-};
-
 // Depth-first from an open folder, each subfolder opened relative to its parent.
 void bareWalk(int folder, bool statEach, Counts& counts, std::vector<char>& buffer)
 {
@@ -212,13 +204,13 @@ void bareWalk(int folder, bool statEach, Counts& counts, std::vector<char>& buff
         const ssize_t read = ::getdents64(folder, buffer.data(), buffer.size());
         if (read <= 0) break;
         for (ssize_t at = 0; at < read;) {
-            const auto* record = reinterpret_cast<const KernelDirent*>(buffer.data() + at);
-            at += record->length;
-            const char* name = record->name;
+            const auto* record = reinterpret_cast<const struct dirent64*>(buffer.data() + at);
+            at += record->d_reclen;
+            const char* name = record->d_name;
             if (name[0] == '.' && (name[1] == 0 || (name[1] == '.' && name[2] == 0))) continue;
             ++counts.entries;
-            bool isFolder = record->type == DT_DIR;
-            if (statEach || record->type == DT_UNKNOWN) {
+            bool isFolder = record->d_type == DT_DIR;
+            if (statEach || record->d_type == DT_UNKNOWN) {
                 struct stat status;
                 if (::fstatat(folder, name, &status, AT_SYMLINK_NOFOLLOW) == 0) isFolder = S_ISDIR(status.st_mode);
             }
@@ -226,10 +218,9 @@ void bareWalk(int folder, bool statEach, Counts& counts, std::vector<char>& buff
         }
     }
     for (const auto& name : subfolders) {
-        const int sub = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-        if (sub < 0) continue;
-        bareWalk(sub, statEach, counts, buffer);
-        ::close(sub);
+        const mtl::UniqueFd sub(::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+        if (!sub) continue;
+        bareWalk(sub.get(), statEach, counts, buffer);
     }
 }
 
@@ -237,9 +228,8 @@ Counts bareWalk(const fs::path& root, bool statEach)
 {
     Counts counts;
     std::vector<char> buffer(32 * 1024);
-    const int folder = ::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    bareWalk(folder, statEach, counts, buffer);
-    ::close(folder);
+    const mtl::UniqueFd folder(::open(root.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folder) bareWalk(folder.get(), statEach, counts, buffer);
     return counts;
 }
 
@@ -275,9 +265,11 @@ Counts runProgram(const std::vector<std::string>& argv)
 {
     int pipeFds[2];
     if (::pipe2(pipeFds, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    const mtl::UniqueFd output(pipeFds[0]);
+    mtl::UniqueFd input(pipeFds[1]);
     const pid_t child = ::fork();
     if (child == 0) {
-        ::dup2(pipeFds[1], 1);
+        ::dup2(input.get(), 1);
         const int null = ::open("/dev/null", O_WRONLY);
         ::dup2(null, 2);
         std::vector<char*> args;
@@ -286,12 +278,11 @@ Counts runProgram(const std::vector<std::string>& argv)
         ::execvp(args[0], args.data());
         ::_exit(127);
     }
-    ::close(pipeFds[1]);
+    input.reset();  // the child's end: the read below ends when the child does
     Counts counts;
     char buffer[1 << 16];
-    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    for (ssize_t n; (n = ::read(output.get(), buffer, sizeof buffer)) > 0;)
         counts.matches += std::size_t(std::count(buffer, buffer + n, '\n'));
-    ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
     if (!WIFEXITED(status) || (WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 1))

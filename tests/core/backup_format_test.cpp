@@ -203,6 +203,13 @@ TEST(BackupFileSpec, MaskRule)
         {"a*.*", "abc", true},      {"a*.*", "bac", false},     {"*~", "plik~", true},
         {"*", "", true},            {"x?", "x", false},         {"*a*b", "zzazzb", true},
         {"ŻÓŁW*", "żółw", false},  // only ASCII letters ignore case
+        // No sets: a bracket is a character of the name.
+        {"[ab].txt", "[ab].txt", true}, {"[ab].txt", "a.txt", false}, {"[!a]", "[!A]", true},
+        // A "?" after a "*" still takes a character.
+        {"*?", "", false},          {"a*?", "a", false},        {"a*?", "ab", true},
+        // Only one final ".*" is optional, and only as a whole.
+        {"a.*", "a", true},         {"a.**", "a", false},       {"a.*", "a.", true},
+        {".*", ".x", true},         {"a.?", "a", false},        {"*.*", "", true},
     };
     for (const auto& [mask, name, matches] : cases) EXPECT_EQ(bk::maskMatches(mask, name), matches) << mask << " " << name;
 }

@@ -210,6 +210,30 @@ TEST(BackupRestoreSafety, LinkAtTheTargetIsReplacedNotFollowed)
     EXPECT_EQ(mtl::test::readFile(victim), "must stay");
 }
 
+TEST(BackupRestoreSafety, ReplacedFileKeepsItsPermissionsButNoSetIdBits)
+{
+    // A restore never makes a file set-user-ID, set-group-ID or sticky, even where the
+    // replaced one was (a set-group-ID file without group execution keeps that bit through
+    // a change of owner, so only the restore itself can drop it).
+    const struct {
+        mode_t before, after;
+    } cases[] = {{0640, 0640}, {0600, 0600}, {04755, 0755}, {02640, 0640}, {01644, 0644}, {06711, 0711}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "mode " << std::oct << c.before);
+        Fixture f;
+        const auto target = f.file("dest/plik.txt", "on disk", kOlder);
+        ASSERT_EQ(::chmod(target.c_str(), c.before), 0);
+        const auto archive = f.archive(header(8, 1) + record("/src/plik.txt", kStored, rawBlock("archived")) + kEnd);
+        f.component.RestoreMode = mtl::rmAll;
+        ASSERT_TRUE(f.component.Restore(archive, f.path("dest").string()));
+        EXPECT_EQ(mtl::test::readFile(target), "archived");
+        struct stat st {};
+        ASSERT_EQ(::stat(target.c_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+        EXPECT_EQ(f.tree(f.path("dest")).size(), 1u) << "no temporary file is left";
+    }
+}
+
 TEST_P(BackupRestoreBoth, AFileIsReplacedOnlyWhenComplete)
 {
     const std::string content = randomBytes(3 * 16384, 8);

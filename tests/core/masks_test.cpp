@@ -1,5 +1,8 @@
-// Name masks: the matching rules, every malformed form with the position it names, and the
-// compiled mask list, which must give exactly the answers of trying its masks in list order.
+// Name masks: the matching rules, every malformed form with the position it names, the
+// compiled mask list, which must give exactly the answers of trying its masks in list order,
+// and the file specs of the backup, which must match as the engine does where their syntax
+// is the same.
+#include "core/backup/filespec.h"
 #include "core/common/linelist.h"
 #include "core/scan/masks.h"
 #include "core/scan/maskset.h"
@@ -265,6 +268,30 @@ TEST(MaskSetOrder, RandomListsAnswerAsListOrder)
         for (int n = 0; n < 25; ++n) expectSameAsListOrder(masks, makeName());
         if (HasFailure()) return;
     }
+}
+
+// The file specs read "[" as a character, keep a "?" after a "*" and make one final ".*"
+// optional; every other mask must match the same names as the engine's.
+TEST(FileSpecMasks, MatchAsTheEngineWhereTheSyntaxIsTheSame)
+{
+    std::mt19937 random(20261212);
+    const std::vector<std::string> pieces{"a", "B", ".", "ą", "Ą", "\xFF", "\xC5", "*", "?", "x.y", "~"};
+    auto pick = [&] { return pieces[random() % pieces.size()]; };
+    int compared = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string mask, name;
+        for (int i = int(random() % 5); i >= 0; --i) mask += pick();
+        for (int i = int(random() % 6); i > 0; --i) {
+            std::string piece = pick();
+            if (piece == "*" || piece == "?") piece = "b";
+            name += piece;
+        }
+        if (mask.find("*?") != std::string::npos || mask.ends_with(".*")) continue;
+        ++compared;
+        EXPECT_EQ(mtl::backup::maskMatches(mask, name), Mask(mask).matches(name)) << "mask " << mask << " name " << name;
+        if (HasFailure()) return;
+    }
+    EXPECT_GT(compared, 10000);
 }
 
 } // namespace

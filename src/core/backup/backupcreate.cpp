@@ -7,6 +7,7 @@
 #include "core/backup/piecefeed.h"
 #include "core/common/errors.h"
 #include "core/common/fileio.h"
+#include "core/common/flagscope.h"
 
 #include <optional>
 
@@ -124,7 +125,7 @@ void TBackupFile::BackupRun::changeVolume()
 bool TBackupFile::Backup(std::span<const std::string> fileSpecs, const std::string& archiveName)
 {
     m_errorCode = 0;
-    BusyScope busy(m_busy);
+    FlagScope busy(m_busy);  // whichever way the operation returns
     if (MaxSize != 0 && MaxSize < kMinVolumeSize) {
         // A limit that leaves no room for a chunk would open volume after volume forever.
         fail(kErrCreateArchive);

@@ -109,7 +109,6 @@ public:
 private:
     struct BackupRun;
     struct RestoreRun;
-    class BusyScope;
 
     void fail(std::int32_t code);
     void reportError();

@@ -9,7 +9,6 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
-#include <atomic>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,40 +25,6 @@ constexpr std::size_t kRestoreBufferSize = 64 * 1024;
 {
     throw FileError(fileErrorText(what, file, err));
 }
-
-// Closes a POSIX descriptor when it goes out of scope.
-class Descriptor {
-public:
-    Descriptor() = default;
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor() { reset(); }
-    Descriptor(Descriptor&& other) noexcept : m_fd(other.m_fd) { other.m_fd = -1; }
-    Descriptor& operator=(Descriptor&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            m_fd = other.m_fd;
-            other.m_fd = -1;
-        }
-        return *this;
-    }
-    int get() const { return m_fd; }
-    void reset()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
-    }
-    // Closes and reports the result, so a failed write-back is not lost.
-    int close()
-    {
-        const int result = ::close(m_fd);
-        m_fd = -1;
-        return result;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 EntryKind kindOf(mode_t mode)
 {
@@ -79,9 +44,9 @@ EntryStatus statusFrom(const struct stat& st)
 
 // Opens a regular file for reading. Other kinds are refused before they can block (a FIFO
 // would wait for a writer) or fail later.
-Descriptor openRegular(const fs::path& path, struct stat& st)
+UniqueFd openRegular(const fs::path& path, struct stat& st)
 {
-    Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
     if (fd.get() < 0) fail("Nie można otworzyć pliku", path, errno);
     if (::fstat(fd.get(), &st) != 0) fail("Nie można otworzyć pliku", path, errno);
     if (!S_ISREG(st.st_mode)) fail("Nie można otworzyć pliku", path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
@@ -91,20 +56,12 @@ Descriptor openRegular(const fs::path& path, struct stat& st)
 
 void writeAll(int fd, const unsigned char* data, std::size_t size, const fs::path& path)
 {
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0) {
-            if (errno == EINTR) continue;
-            fail("Nie można zapisać pliku", path, errno);
-        }
-        data += n;
-        size -= static_cast<std::size_t>(n);
-    }
+    if (const int error = mtl::writeAll(fd, std::span(data, size))) fail("Nie można zapisać pliku", path, error);
 }
 
 class SystemSource final : public SourceFile {
 public:
-    SystemSource(const fs::path& path, Descriptor fd, const struct stat& st)
+    SystemSource(const fs::path& path, UniqueFd fd, const struct stat& st)
         : m_path(path), m_fd(std::move(fd)), m_size(static_cast<std::uint64_t>(st.st_size)),
           m_date(packDosDate(st.st_mtime))
     {
@@ -129,7 +86,7 @@ public:
 
 private:
     fs::path m_path;
-    Descriptor m_fd;
+    UniqueFd m_fd;
     std::uint64_t m_size = 0;
     std::int32_t m_date = 0;
 };
@@ -189,7 +146,7 @@ private:
     }
 
     fs::path m_path;
-    Descriptor m_fd;
+    UniqueFd m_fd;
     std::vector<unsigned char> m_buffer;
     std::size_t m_begin = 0, m_end = 0;
     std::uint64_t m_position = 0;
@@ -238,7 +195,7 @@ class SystemArchiveWriter final : public WritableFile {
 public:
     explicit SystemArchiveWriter(const fs::path& path) : m_writer(path, kIoBufferSize)
     {
-        m_fd = Descriptor(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
+        m_fd = UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
         if (m_fd.get() < 0) fail("Nie można utworzyć pliku", path, errno);
     }
     ~SystemArchiveWriter() override
@@ -255,62 +212,46 @@ public:
 
 private:
     BufferedWriter m_writer;
-    Descriptor m_fd;
+    UniqueFd m_fd;
 };
 
 class SystemRestoredFile final : public RestoredFile {
 public:
     SystemRestoredFile(const fs::path& target, const EntryStatus& existing)
-        : m_target(target), m_writer(target, kRestoreBufferSize)
+        : m_target(target), m_writer(target, kRestoreBufferSize), m_folder(openFolder(target.parent_path()))
     {
-        // A name of our own, created exclusively with the usual permissions of a new file
-        // (the creation mask applies), so no random source and no extra call are needed.
-        static std::atomic<unsigned> counter{0};
-        static const pid_t processId = ::getpid();
-        const std::string folder = target.parent_path().string();
-        for (int attempt = 0; attempt < 100 && m_fd.get() < 0; ++attempt) {
-            m_temp = (folder.empty() ? std::string() : folder + "/") + ".mtl-restore-" + std::to_string(processId)
-                + "-" + std::to_string(counter++);
-            m_fd = Descriptor(::open(m_temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666));
-            if (m_fd.get() < 0 && errno != EEXIST) break;
-        }
-        if (m_fd.get() < 0) fail("Nie można utworzyć pliku", target, errno);
-        // A replaced file keeps its permissions (and, when we may, its owner).
+        // The temporary file and the rename at commit both happen in the folder opened here.
+        int error = m_folder ? 0 : errno;
+        if (m_folder) m_temp = TempFile::create(m_folder.get(), ".mtl-restore-", error);
+        if (!m_temp.valid()) fail("Nie można utworzyć pliku", target, error);
+        // A replaced file keeps its permissions (and, when we may, its owner). Neither is worth
+        // failing the restore for: the restored content matters more.
         if (existing.kind == EntryKind::File) {
-            ::fchmod(m_fd.get(), existing.mode & 07777);
-            if (::geteuid() == 0 && ::fchown(m_fd.get(), existing.owner, existing.group) != 0) {
-                // Keeping the owner is a courtesy; the restored content matters more.
+            keepPermissions(m_temp.fd(), existing.mode);
+            if (::geteuid() == 0 && ::fchown(m_temp.fd(), existing.owner, existing.group) != 0) {
+                // the owner stays the restoring user
             }
         }
     }
-    ~SystemRestoredFile() override
-    {
-        if (!m_committed) {
-            m_fd.reset();
-            ::unlink(m_temp.c_str());
-        }
-    }
-    void write(std::span<const unsigned char> bytes) override { m_writer.write(m_fd.get(), bytes); }
+    void write(std::span<const unsigned char> bytes) override { m_writer.write(m_temp.fd(), bytes); }
     std::uint64_t position() const override { return m_writer.position(); }
-    void flush() override { m_writer.flush(m_fd.get()); }
+    void flush() override { m_writer.flush(m_temp.fd()); }
     void commit(std::int32_t date) override
     {
-        m_writer.flush(m_fd.get());
+        m_writer.flush(m_temp.fd());
         if (const auto when = unpackDosDate(date)) {
             const struct timespec times[2] = {{0, UTIME_OMIT}, {*when, 0}};
-            ::futimens(m_fd.get(), times);
+            ::futimens(m_temp.fd(), times);
         }
-        if (m_fd.close() != 0) fail("Nie można zapisać pliku", m_target, errno);
-        if (::rename(m_temp.c_str(), m_target.c_str()) != 0) fail("Nie można zapisać pliku", m_target, errno);
-        m_committed = true;
+        if (const int error = m_temp.replace(m_target.filename().string()))
+            fail("Nie można zapisać pliku", m_target, error);
     }
 
 private:
     fs::path m_target;
-    fs::path m_temp;
     BufferedWriter m_writer;
-    Descriptor m_fd;
-    bool m_committed = false;
+    UniqueFd m_folder;
+    TempFile m_temp;  // after the folder it lives in; removed unless committed
 };
 
 class SystemFileSystem final : public BackupFileSystem {
@@ -353,7 +294,7 @@ public:
     }
     std::unique_ptr<SourceFile> openSource(const fs::path& path) override
     {
-        Descriptor fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
         if (fd.get() < 0) {
             if (errno == ENOENT || errno == ENOTDIR) return nullptr;
             fail("Nie można otworzyć pliku", path, errno);
@@ -378,7 +319,7 @@ public:
         fs::path folder = fs::temp_directory_path(ec);
         if (ec) folder = "/tmp";
         std::string pattern = (folder / (std::string(prefix) + "XXXXXX")).string();
-        Descriptor fd(::mkostemp(pattern.data(), O_CLOEXEC));
+        UniqueFd fd(::mkostemp(pattern.data(), O_CLOEXEC));
         if (fd.get() < 0) fail("Nie można utworzyć pliku", pattern, errno);
         try {
             writeAll(fd.get(), reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(), pattern);

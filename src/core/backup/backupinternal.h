@@ -1,5 +1,5 @@
-// Pieces the component's operations share and that no caller needs: the Busy scope, the
-// block sinks that yield and report progress after every chunk, and the restore rules.
+// Pieces the component's operations share and that no caller needs: the block sinks that
+// yield and report progress after every chunk, and the restore rules.
 #pragma once
 
 #include "core/backup/archivereader.h"
@@ -9,18 +9,6 @@
 #include <string>
 
 namespace mtl {
-
-// Busy is true while an operation runs, whichever way it returns (an exception too).
-class TBackupFile::BusyScope {
-public:
-    explicit BusyScope(bool& busy) : m_busy(busy) { m_busy = true; }
-    ~BusyScope() { m_busy = false; }
-    BusyScope(const BusyScope&) = delete;
-    BusyScope& operator=(const BusyScope&) = delete;
-
-private:
-    bool& m_busy;
-};
 
 namespace backup {
 

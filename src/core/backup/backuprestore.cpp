@@ -10,6 +10,7 @@
 #include "core/backup/restorewriter.h"
 #include "core/common/errors.h"
 #include "core/common/fileio.h"
+#include "core/common/flagscope.h"
 
 #include <cstring>
 #include <optional>
@@ -366,7 +367,7 @@ bool TBackupFile::Restore(const std::string& archiveName, const std::string& des
         source = run.owned.get();
     }
 
-    BusyScope busy(m_busy);
+    FlagScope busy(m_busy);  // whichever way the operation returns
     try {
         run.reader.emplace(*source, m_library);
         const ArchiveHeader header = run.reader->readHeader();

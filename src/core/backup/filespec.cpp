@@ -1,5 +1,7 @@
 #include "core/backup/filespec.h"
 
+#include "core/common/asciitext.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <unordered_set>
@@ -7,73 +9,6 @@
 namespace mtl::backup {
 namespace fs = std::filesystem;
 namespace {
-
-bool isBlank(char c)
-{
-    return c == ' ' || c == '\t';
-}
-
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && isBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
-// The length of the character starting at `text[i]`: a whole UTF-8 sequence, or one byte
-// when the sequence is invalid.
-std::size_t charLength(std::string_view text, std::size_t i)
-{
-    const auto lead = static_cast<unsigned char>(text[i]);
-    std::size_t length = 1;
-    if (lead >= 0xC2 && lead <= 0xDF) length = 2;
-    else if (lead >= 0xE0 && lead <= 0xEF) length = 3;
-    else if (lead >= 0xF0 && lead <= 0xF4) length = 4;
-    if (length == 1 || i + length > text.size()) return 1;
-    for (std::size_t k = 1; k < length; ++k) {
-        if ((static_cast<unsigned char>(text[i + k]) & 0xC0) != 0x80) return 1;
-    }
-    return length;
-}
-
-std::vector<std::string_view> characters(std::string_view text)
-{
-    std::vector<std::string_view> chars;
-    for (std::size_t i = 0; i < text.size();) {
-        const std::size_t n = charLength(text, i);
-        chars.push_back(text.substr(i, n));
-        i += n;
-    }
-    return chars;
-}
-
-bool sameChar(std::string_view a, std::string_view b)
-{
-    if (a.size() != 1 || b.size() != 1) return a == b;
-    auto fold = [](char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; };
-    return fold(a[0]) == fold(b[0]);
-}
-
-bool matchChars(const std::vector<std::string_view>& mask, const std::vector<std::string_view>& name)
-{
-    // Greedy matching that backs up to the last "*": linear for the usual masks.
-    std::size_t m = 0, n = 0, starM = std::string_view::npos, starN = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && mask[m] == "*") {
-            starM = m++;
-            starN = n;
-        } else if (m < mask.size() && (mask[m] == "?" || sameChar(mask[m], name[n]))) {
-            ++m, ++n;
-        } else if (starM != std::string_view::npos) {
-            m = starM + 1;
-            n = ++starN;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == "*") ++m;
-    return m == mask.size();
-}
 
 bool hasWildcard(std::string_view text)
 {
@@ -109,8 +44,9 @@ public:
             consider(folder + std::string(filePart), EntryKind::Missing);
             return;
         }
+        const SpecMask mask(filePart);
         for (const auto& entry : sortedEntries(folder)) {
-            if (entry.kind == EntryKind::Directory || !maskMatches(filePart, entry.name)) continue;
+            if (entry.kind == EntryKind::Directory || !mask.matches(entry.name)) continue;
             consider(folder + entry.name, entry.kind);
         }
     }
@@ -160,7 +96,7 @@ ParsedSpec parseFileSpec(std::string_view spec)
     while (!text.empty() && isBlank(text.back())) text.remove_suffix(1);
     if (text.size() >= 3 && text[text.size() - 2] == '/' && (text.back() == 's' || text.back() == 'S')
         && isBlank(text[text.size() - 3])) {
-        return {std::string(trim(text.substr(0, text.size() - 2))), true};
+        return {std::string(trimBlanks(text.substr(0, text.size() - 2))), true};
     }
     return {std::string(spec), false};
 }
@@ -173,12 +109,40 @@ std::string expandPath(std::string_view path)
     return absolute.lexically_normal().string();
 }
 
-bool maskMatches(std::string_view mask, std::string_view name)
+SpecMask::SpecMask(std::string_view text)
 {
-    const auto nameChars = characters(name);
-    if (matchChars(characters(mask), nameChars)) return true;
-    return mask.ends_with(".*") && matchChars(characters(mask.substr(0, mask.size() - 2)), nameChars);
+    // Read as two pieces, so that the tokens of the mask without a final ".*" are a prefix of
+    // the tokens of the whole mask (a star only ever joins the star before it).
+    const bool optionalExtension = text.ends_with(".*");
+    const std::string_view head = optionalExtension ? text.substr(0, text.size() - 2) : text;
+    std::vector<char32_t> chars(text.size());
+    auto append = [&](std::string_view piece) {
+        const std::size_t count = decodeFolded(piece, chars.data());
+        for (std::size_t i = 0; i < count; ++i) {
+            const char32_t c = chars[i];
+            if (c == '*') {
+                if (m_tokens.empty() || m_tokens.back().kind != MaskToken::Kind::Star)
+                    m_tokens.push_back({MaskToken::Kind::Star});
+            } else if (c == '?') {
+                m_tokens.push_back({MaskToken::Kind::AnyChar});
+            } else {
+                m_tokens.push_back({MaskToken::Kind::Char, false, c});
+            }
+        }
+    };
+    append(head);
+    m_headTokens = m_tokens.size();
+    if (optionalExtension) append(text.substr(head.size()));
 }
+
+bool SpecMask::matches(std::string_view name) const
+{
+    const std::span<const MaskToken> all(m_tokens);
+    if (matchWildcard(all, {}, name)) return true;
+    return m_headTokens != m_tokens.size() && matchWildcard(all.first(m_headTokens), {}, name);
+}
+
+bool maskMatches(std::string_view mask, std::string_view name) { return SpecMask(mask).matches(name); }
 
 std::vector<std::string> collectFiles(std::span<const std::string> specs, BackupFileSystem& files,
                                       const CollectOptions& options)

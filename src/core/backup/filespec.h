@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/backup/backupfs.h"
+#include "core/common/wildcard.h"
 
 #include <span>
 #include <string>
@@ -25,10 +26,21 @@ ParsedSpec parseFileSpec(std::string_view spec);
 // followed); the form in which paths are collected, compared and stored.
 std::string expandPath(std::string_view path);
 
-// The mask rule of the program: "*" matches any run of characters, "?" exactly one (a code
-// point of a UTF-8 name, or one byte of an invalid sequence), ASCII letters match without
-// regard to case. A mask ending in ".*" also matches a name without that part, so "*.*"
-// matches every name.
+// The mask of a file spec, read once for the names of a folder. "*" matches any run of
+// characters, "?" exactly one (also straight after a "*"), ASCII letters match without
+// regard to case; characters are those of wildcard.h, whose match it uses. There are no sets:
+// "[" is an ordinary character of a name. A mask ending in ".*" also matches a name without
+// that part, so "*.*" matches every name.
+class SpecMask {
+public:
+    explicit SpecMask(std::string_view text);
+    bool matches(std::string_view name) const;
+
+private:
+    std::vector<MaskToken> m_tokens;
+    std::size_t m_headTokens = 0;  // the tokens before a final ".*"; all of them when none
+};
+
 bool maskMatches(std::string_view mask, std::string_view name);
 
 struct CollectOptions {

@@ -1,5 +1,6 @@
 #include "core/common/countertext.h"
 
+#include "core/common/asciitext.h"
 #include "core/common/errors.h"
 
 #include <charconv>
@@ -10,13 +11,6 @@ namespace {
 [[noreturn]] void notANumber(std::string_view text)
 {
     throw ConversionError("'" + std::string(text) + "' nie jest poprawną liczbą całkowitą");
-}
-
-std::string_view trimBlanks(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
 }
 
 } // namespace

@@ -1,19 +1,78 @@
-// Whole-file reading and atomic replacement, with errors that name the file.
+// Whole-file reading and atomic replacement, with errors that name the file, and the pieces
+// every writer that replaces a file by renaming shares: the temporary file beside the
+// target, the permissions a replaced file keeps and the flush of the folder.
 #pragma once
 
+#include "core/common/uniquefd.h"
+
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
 namespace mtl {
 
 // Throws FileError when the file cannot be opened or read.
 std::string readFileBytes(const std::filesystem::path& file);
-// Writes a temporary file beside the target, flushes it to disk and renames it over the
-// target, so readers see the old or the new file, never a part. Throws FileError.
+// Writes a temporary file beside the target, flushes it to disk, renames it over the target
+// and flushes the folder, so readers see the old or the new file, never a part, and the new
+// one survives a crash once this returns. A new file gets the usual permissions of the
+// process (0666 less its creation mask); a replaced regular file keeps its permission bits.
+// A symbolic link at the target is replaced, never followed. On failure the target is as it
+// was and no temporary file is left. Throws FileError.
 void writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 
 // "Nie można otworzyć pliku "PATH".\n<reason>" and its relatives.
 std::string fileErrorText(std::string_view what, const std::filesystem::path& file, int errnoValue);
+
+// Writes every byte, resuming after interruptions; 0 or the errno of the failure.
+int writeAll(int fd, std::span<const unsigned char> bytes);
+int writeAll(int fd, std::string_view bytes);
+
+// Opens a folder for the *at calls and for syncFolder; empty (errno set) when it cannot.
+UniqueFd openFolder(const std::filesystem::path& folder);
+
+// Flushes a folder's entries to disk, so a rename in it survives a crash; 0 or the errno.
+// A file system that cannot flush a folder at all counts as done.
+int syncFolder(int folderFd);
+
+// Sets on `fd` the permission bits of a file being replaced, so that the new file has the
+// rights the old one had. Set-user-ID, set-group-ID and sticky bits are never passed on.
+// 0 or the errno.
+int keepPermissions(int fd, mode_t replacedMode);
+
+// A new file under a temporary name in a folder, to be renamed over a name in the same
+// folder once it is complete; removed again unless it was. The folder's descriptor is
+// borrowed and must stay open while this lives.
+class TempFile {
+public:
+    TempFile() = default;
+    TempFile(TempFile&& other) noexcept;
+    TempFile& operator=(TempFile&& other) noexcept;
+    ~TempFile() { discard(); }
+
+    // Creates an empty file in `folderFd` named `prefix`, the process ID, '-' and a counter,
+    // exclusively and without following a link, taking the next name while one is in use.
+    // It gets the permissions of any new file (0666 less the creation mask, which the kernel
+    // applies), so nothing process-wide is read or changed. On failure the result is empty
+    // and `error` holds the errno.
+    static TempFile create(int folderFd, std::string_view prefix, int& error);
+
+    bool valid() const { return m_fd.valid(); }
+    int fd() const { return m_fd.get(); }
+    const std::string& name() const { return m_name; }
+
+    // Closes the file (close's own failure included) and renames it over `target` in the same
+    // folder. 0 or the errno; on failure the temporary file is removed, the target untouched.
+    int replace(std::string_view target);
+    // Closes and removes it (also done when it goes out of scope uncommitted).
+    void discard() noexcept;
+
+private:
+    int m_folder = -1;
+    UniqueFd m_fd;
+    std::string m_name;  // empty once renamed or removed
+};
 
 } // namespace mtl

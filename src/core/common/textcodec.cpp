@@ -28,69 +28,16 @@ constexpr std::array<char16_t, 128> kCp1250High = {
     0x0159, 0x016F, 0x00FA, 0x0171, 0x00FC, 0x00FD, 0x0163, 0x02D9,
 };
 
-void appendUtf8(std::string& out, char32_t cp)
+// The Windows-1250 byte of a code point above 0x7F, or -1 when the code page has none.
+int cp1250Byte(char32_t cp)
 {
-    if (cp < 0x80) {
-        out += char(cp);
-    } else if (cp < 0x800) {
-        out += char(0xC0 | (cp >> 6));
-        out += char(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-        out += char(0xE0 | (cp >> 12));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
-    } else {
-        out += char(0xF0 | (cp >> 18));
-        out += char(0x80 | ((cp >> 12) & 0x3F));
-        out += char(0x80 | ((cp >> 6) & 0x3F));
-        out += char(0x80 | (cp & 0x3F));
+    for (int i = 0; i < 128; ++i) {
+        if (kCp1250High[i] == cp) return 0x80 + i;
     }
-}
-
-// Length of the valid UTF-8 sequence at `pos` and its code point; 0 when invalid.
-std::size_t utf8Sequence(std::string_view s, std::size_t pos, char32_t& cp)
-{
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    if (b0 < 0x80) {
-        cp = b0;
-        return 1;
-    }
-    std::size_t len;
-    char32_t min;
-    if ((b0 & 0xE0) == 0xC0) { len = 2; cp = b0 & 0x1F; min = 0x80; }
-    else if ((b0 & 0xF0) == 0xE0) { len = 3; cp = b0 & 0x0F; min = 0x800; }
-    else if ((b0 & 0xF8) == 0xF0) { len = 4; cp = b0 & 0x07; min = 0x10000; }
-    else return 0;
-    if (pos + len > s.size()) return 0;
-    for (std::size_t i = 1; i < len; ++i) {
-        const auto b = static_cast<unsigned char>(s[pos + i]);
-        if ((b & 0xC0) != 0x80) return 0;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < min || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0;
-    return len;
+    return -1;
 }
 
 } // namespace
-
-std::size_t utf8SequenceLength(std::string_view bytes, std::size_t pos)
-{
-    char32_t cp;
-    return utf8Sequence(bytes, pos, cp);
-}
-
-bool isValidUtf8(std::string_view bytes)
-{
-    char32_t cp;
-    for (std::size_t pos = 0; pos < bytes.size();) {
-        // Plain ASCII runs are by far the most common: skip them byte by byte cheaply.
-        if (static_cast<unsigned char>(bytes[pos]) < 0x80) { ++pos; continue; }
-        const std::size_t len = utf8Sequence(bytes, pos, cp);
-        if (len == 0) return false;
-        pos += len;
-    }
-    return true;
-}
 
 std::string cp1250ToUtf8(std::string_view bytes)
 {
@@ -109,26 +56,13 @@ std::string decodeText(std::string_view bytes)
     return isValidUtf8(bytes) ? std::string(bytes) : cp1250ToUtf8(bytes);
 }
 
-namespace {
-
-// The Windows-1250 byte of a code point above 0x7F, or -1 when the code page has none.
-int cp1250Byte(char32_t cp)
-{
-    for (int i = 0; i < 128; ++i) {
-        if (kCp1250High[i] == cp) return 0x80 + i;
-    }
-    return -1;
-}
-
-} // namespace
-
 std::string utf8ToCp1250Html(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
     for (std::size_t pos = 0; pos < text.size();) {
         char32_t cp;
-        const std::size_t len = utf8Sequence(text, pos, cp);
+        const std::size_t len = decodeUtf8(text, pos, cp);
         if (len == 0) {  // not UTF-8: keep the byte as it is
             out += text[pos++];
             continue;
@@ -152,7 +86,7 @@ std::optional<std::string> utf8ToCp1250Exact(std::string_view text, char32_t& mi
     missing = 0;
     for (std::size_t pos = 0; pos < text.size();) {
         char32_t cp;
-        const std::size_t len = utf8Sequence(text, pos, cp);
+        const std::size_t len = decodeUtf8(text, pos, cp);
         if (len == 0) return std::nullopt;
         pos += len;
         const int byte = cp < 0x80 ? int(cp) : cp1250Byte(cp);

@@ -1,7 +1,9 @@
 // Text encodings of the program's files: its own files are UTF-8, and files written by the
 // Windows program (Windows-1250) still load, because a file that is not valid UTF-8 as a
-// whole is read as Windows-1250.
+// whole is read as Windows-1250. Which bytes are valid UTF-8 is the rule of utf8.h.
 #pragma once
+
+#include "core/common/utf8.h"
 
 #include <optional>
 #include <string>
@@ -9,9 +11,6 @@
 
 namespace mtl {
 
-bool isValidUtf8(std::string_view bytes);
-// Length of the valid UTF-8 sequence that starts at `pos`, 0 when none starts there.
-std::size_t utf8SequenceLength(std::string_view bytes, std::size_t pos);
 // Every byte of Windows-1250 text as UTF-8 (unassigned bytes become the C1 code point of
 // the same value, so nothing is lost).
 std::string cp1250ToUtf8(std::string_view bytes);

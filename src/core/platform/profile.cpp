@@ -1,31 +1,23 @@
 #include "core/platform/profile.h"
 
+#include "core/common/asciitext.h"
 #include "core/common/errors.h"
 #include "core/common/fileio.h"
 #include "core/common/textcodec.h"
-#include "core/platform/registry.h"
+
+#include <algorithm>
 
 namespace mtl {
 namespace {
 
-std::string_view trim(std::string_view text)
-{
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
-    return text;
-}
-
-// Cuts to at most `limit` code points without splitting a UTF-8 sequence.
+// Cuts to at most `limit` characters without splitting a UTF-8 sequence (a stray byte counts
+// as one character).
 std::string cutToCharacters(std::string_view text, std::size_t limit)
 {
-    std::size_t count = 0;
-    for (std::size_t pos = 0; pos < text.size(); ++pos) {
-        if ((static_cast<unsigned char>(text[pos]) & 0xC0) != 0x80) {
-            if (count == limit) return std::string(text.substr(0, pos));
-            ++count;
-        }
-    }
-    return std::string(text);
+    std::size_t pos = 0;
+    for (std::size_t count = 0; count < limit && pos < text.size(); ++count)
+        pos += std::max<std::size_t>(1, utf8SequenceLength(text, pos));
+    return std::string(text.substr(0, pos));
 }
 
 } // namespace
@@ -47,12 +39,12 @@ ProfileFile ProfileFile::parse(std::string_view text)
     while (start < text.size()) {
         std::size_t end = text.find_first_of("\r\n", start);
         if (end == std::string_view::npos) end = text.size();
-        const std::string_view line = trim(text.substr(start, end - start));
+        const std::string_view line = trimBlanks(text.substr(start, end - start));
         start = end + 1;
         if (line.empty()) continue;
         if (line.front() == '[') {
             const auto close = line.find(']');
-            const std::string name = foldCase(trim(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
+            const std::string name = foldCase(trimBlanks(line.substr(1, close == std::string_view::npos ? std::string_view::npos : close - 1)));
             current = nullptr;
             for (auto& section : profile.m_sections) {
                 if (section.name == name) current = &section;  // a repeated section adds to the first
@@ -62,8 +54,8 @@ ProfileFile ProfileFile::parse(std::string_view text)
         }
         if (!current) continue;
         const auto equals = line.find('=');
-        const std::string key = foldCase(trim(line.substr(0, equals)));
-        std::string_view value = equals == std::string_view::npos ? std::string_view() : trim(line.substr(equals + 1));
+        const std::string key = foldCase(trimBlanks(line.substr(0, equals)));
+        std::string_view value = equals == std::string_view::npos ? std::string_view() : trimBlanks(line.substr(equals + 1));
         if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front()) {
             value = value.substr(1, value.size() - 2);
         }
@@ -74,8 +66,8 @@ ProfileFile ProfileFile::parse(std::string_view text)
 
 std::string ProfileFile::readString(std::string_view section, std::string_view key, std::string_view defaultValue) const
 {
-    const std::string sectionName = foldCase(trim(section));
-    const std::string keyName = foldCase(trim(key));
+    const std::string sectionName = foldCase(trimBlanks(section));
+    const std::string keyName = foldCase(trimBlanks(key));
     for (const auto& s : m_sections) {
         if (s.name != sectionName) continue;
         for (const auto& entry : s.entries) {
@@ -88,7 +80,7 @@ std::string ProfileFile::readString(std::string_view section, std::string_view k
 
 bool ProfileFile::hasSection(std::string_view section) const
 {
-    const std::string name = foldCase(trim(section));
+    const std::string name = foldCase(trimBlanks(section));
     for (const auto& s : m_sections) {
         if (s.name == name) return true;
     }

@@ -16,15 +16,6 @@ std::string_view hiveName(Hive hive)
     return {};
 }
 
-std::string foldCase(std::string_view text)
-{
-    std::string folded(text);
-    for (char& c : folded) {
-        if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
-    }
-    return folded;
-}
-
 std::string normalizeKeyPath(std::string_view key)
 {
     std::string path;

@@ -7,6 +7,8 @@
 // handler for the span of one operation, as the program's steps describe them.
 #pragma once
 
+#include "core/common/asciitext.h"
+
 #include <map>
 #include <optional>
 #include <string>
@@ -40,8 +42,8 @@ public:
     virtual bool deleteKey(Hive hive, std::string_view key) = 0;  // subkeys included
 };
 
-// Folds ASCII letters to lower case: the comparison rule of key paths and value names.
-std::string foldCase(std::string_view text);
+// Key paths and value names compare folded with foldCase (asciitext.h).
+
 // Drops leading, trailing and doubled backslashes of a key path.
 std::string normalizeKeyPath(std::string_view key);
 

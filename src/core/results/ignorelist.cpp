@@ -1,22 +1,17 @@
 #include "core/results/ignorelist.h"
 
+#include "core/common/asciitext.h"
+
 #include <algorithm>
 #include <system_error>
 #include <unordered_map>
 
 namespace mtl {
 
-namespace {
-
-char asciiLower(char c) { return (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c; }
-
-} // namespace
-
 bool sameIgnoreEntry(std::string_view a, std::string_view b, IgnoreEntry kind)
 {
     if (kind == IgnoreEntry::Path) return a == b;
-    return a.size() == b.size()
-        && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return asciiLower(x) == asciiLower(y); });
+    return equalFoldingCase(a, b);
 }
 
 bool ignoreListHolds(std::span<const std::string> list, std::string_view entry, IgnoreEntry kind)

@@ -1,5 +1,7 @@
 #include "core/scan/directorylister.h"
 
+#include "core/common/uniquefd.h"
+
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -10,15 +12,6 @@
 namespace mtl {
 
 namespace {
-
-// The record getdents64 writes (the kernel's struct linux_dirent64).
-struct KernelDirent {
-    std::uint64_t inode;
-    std::int64_t offset;
-    unsigned short length;
-    unsigned char type;
-    char name[1];
-};
 
 // Large enough for a few hundred entries per call; folders of a typical tree fit in one.
 constexpr std::size_t bufferSize = 32 * 1024;
@@ -37,16 +30,13 @@ timespec toTimespec(const struct statx_timestamp& stamp) { return timespec{stamp
 
 class SystemListing final : public DirectoryListing {
 public:
-    SystemListing(int fd, std::vector<char>& buffer) : m_fd(fd), m_buffer(buffer) {}
-    ~SystemListing() override { ::close(m_fd); }
-    SystemListing(const SystemListing&) = delete;
-    SystemListing& operator=(const SystemListing&) = delete;
+    SystemListing(UniqueFd fd, std::vector<char>& buffer) : m_fd(std::move(fd)), m_buffer(buffer) {}
 
     bool next(DirEntry& entry) override
     {
         if (m_position >= m_end) {
             if (m_finished) return false;
-            const ssize_t read = ::getdents64(m_fd, m_buffer.data(), m_buffer.size());
+            const ssize_t read = ::getdents64(m_fd.get(), m_buffer.data(), m_buffer.size());
             if (read <= 0) {
                 if (read < 0) m_error = errno;
                 m_finished = true;
@@ -55,11 +45,12 @@ public:
             m_position = 0;
             m_end = std::size_t(read);
         }
-        const auto* record = reinterpret_cast<const KernelDirent*>(m_buffer.data() + m_position);
-        m_position += record->length;
-        entry.cname = record->name;
-        entry.name = std::string_view(record->name, std::strlen(record->name));
-        entry.type = typeOf(record->type);
+        // glibc's dirent64 has the layout of the kernel's records (linux_dirent64).
+        const auto* record = reinterpret_cast<const struct dirent64*>(m_buffer.data() + m_position);
+        m_position += record->d_reclen;
+        entry.cname = record->d_name;
+        entry.name = std::string_view(record->d_name, std::strlen(record->d_name));
+        entry.type = typeOf(record->d_type);
         return true;
     }
 
@@ -70,7 +61,7 @@ public:
         struct statx buffer;
         const unsigned wanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME |
                                 STATX_CTIME | STATX_BTIME;
-        if (::statx(m_fd, name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wanted, &buffer) != 0) return false;
+        if (::statx(m_fd.get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wanted, &buffer) != 0) return false;
         out.mode = buffer.stx_mode;
         out.size = std::int64_t(buffer.stx_size);
         out.accessTime = toTimespec(buffer.stx_atime);
@@ -82,7 +73,7 @@ public:
     }
 
 private:
-    int m_fd;
+    UniqueFd m_fd;
     std::vector<char>& m_buffer;
     std::size_t m_position = 0;
     std::size_t m_end = 0;
@@ -98,13 +89,13 @@ std::unique_ptr<DirectoryListing> SystemDirectoryLister::open(const std::string&
 {
     int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
     if (!followLink) flags |= O_NOFOLLOW;
-    const int fd = ::open(path.c_str(), flags);
-    if (fd < 0) {
+    UniqueFd fd(::open(path.c_str(), flags));
+    if (!fd) {
         error = errno;
         return nullptr;
     }
     error = 0;
-    return std::make_unique<SystemListing>(fd, m_buffer);
+    return std::make_unique<SystemListing>(std::move(fd), m_buffer);
 }
 
 } // namespace mtl

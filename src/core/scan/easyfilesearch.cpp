@@ -1,6 +1,7 @@
 #include "core/scan/easyfilesearch.h"
 
 #include "core/common/errors.h"
+#include "core/common/flagscope.h"
 
 namespace mtl {
 
@@ -11,18 +12,6 @@ DateTime today()
     const DateTime now = SystemClock().now();
     return DateTime{now.year, now.month, now.day};
 }
-
-// Clears the running mark however the walk ends.
-class RunningMark {
-public:
-    explicit RunningMark(bool& running) : m_running(running) { m_running = true; }
-    ~RunningMark() { m_running = false; }
-    RunningMark(const RunningMark&) = delete;
-    RunningMark& operator=(const RunningMark&) = delete;
-
-private:
-    bool& m_running;
-};
 
 } // namespace
 
@@ -52,7 +41,7 @@ bool TEasyFileSearch::Execute()
     // A second walk started from inside a yield of the first would replace the settings and
     // handlers the first one is using.
     if (m_running) throw Error("TEasyFileSearch: Execute called while a walk is running");
-    RunningMark mark(m_running);
+    FlagScope mark(m_running);  // cleared however the walk ends
 
     SearchSettings& settings = m_worker.settings;
     settings.SearchOptions = SearchOptions;

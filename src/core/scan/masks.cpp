@@ -1,55 +1,10 @@
 #include "core/scan/masks.h"
 
-#include <array>
-
 namespace mtl {
 
 namespace {
 
 constexpr int maxStars = 30;
-
-bool isContinuation(unsigned char byte) { return (byte & 0xC0) == 0x80; }
-
-// Length and value of the valid UTF-8 sequence at the start of `bytes`, or 0 when the first
-// byte does not begin one (overlong forms, surrogates and values past U+10FFFF included).
-std::size_t decodeOne(std::string_view bytes, char32_t& out)
-{
-    const auto b0 = static_cast<unsigned char>(bytes[0]);
-    if (b0 < 0x80) {
-        out = b0;
-        return 1;
-    }
-    std::size_t length;
-    char32_t value;
-    unsigned char low = 0x80, high = 0xBF;  // bounds of the second byte
-    if (b0 >= 0xC2 && b0 <= 0xDF) {
-        length = 2;
-        value = b0 & 0x1F;
-    } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-        length = 3;
-        value = b0 & 0x0F;
-        if (b0 == 0xE0) low = 0xA0;
-        if (b0 == 0xED) high = 0x9F;
-    } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-        length = 4;
-        value = b0 & 0x07;
-        if (b0 == 0xF0) low = 0x90;
-        if (b0 == 0xF4) high = 0x8F;
-    } else {
-        return 0;
-    }
-    if (bytes.size() < length) return 0;
-    const auto b1 = static_cast<unsigned char>(bytes[1]);
-    if (b1 < low || b1 > high) return 0;
-    value = (value << 6) | (b1 & 0x3F);
-    for (std::size_t i = 2; i < length; ++i) {
-        const auto b = static_cast<unsigned char>(bytes[i]);
-        if (!isContinuation(b)) return 0;
-        value = (value << 6) | (b & 0x3F);
-    }
-    out = value;
-    return length;
-}
 
 void setAsciiBit(MaskCharSet& set, char32_t c) { set.ascii[c >> 6] |= std::uint64_t(1) << (c & 63); }
 
@@ -76,37 +31,6 @@ InvalidMaskError::InvalidMaskError(std::string mask, int position)
       m_mask(std::move(mask)),
       m_position(position)
 {
-}
-
-std::size_t charLength(std::string_view bytes)
-{
-    char32_t ignored;
-    const std::size_t length = decodeOne(bytes, ignored);
-    return length == 0 ? 1 : length;
-}
-
-std::size_t decodeFolded(std::string_view bytes, char32_t* out)
-{
-    std::size_t count = 0;
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const auto byte = static_cast<unsigned char>(bytes[i]);
-        if (byte < 0x80) {  // the common case, kept out of the sequence decoder
-            out[count++] = foldByte(byte);
-            ++i;
-            continue;
-        }
-        char32_t value;
-        const std::size_t length = decodeOne(bytes.substr(i), value);
-        if (length == 0) {
-            out[count++] = invalidByteBase + byte;
-            ++i;
-        } else {
-            out[count++] = value;
-            i += length;
-        }
-    }
-    return count;
 }
 
 Mask::Mask(std::string_view text) : m_text(text) { parse(); }
@@ -182,56 +106,12 @@ void Mask::parse()
 
 void Mask::raiseInvalid() const { throw InvalidMaskError(m_text, m_errorPosition); }
 
-bool Mask::tokenMatches(const MaskToken& token, char32_t folded) const
-{
-    switch (token.kind) {
-    case MaskToken::Kind::Char: return token.ch == folded;
-    case MaskToken::Kind::AnyChar: return true;
-    case MaskToken::Kind::Set: return m_sets[token.set].contains(folded) != token.negated;
-    case MaskToken::Kind::Star: break;
-    }
-    return false;
-}
-
 bool Mask::matches(std::string_view name) const
 {
     if (!valid()) raiseInvalid();
-    std::array<char32_t, 256> buffer;
-    if (name.size() <= buffer.size())
-        return matchesFolded({buffer.data(), decodeFolded(name, buffer.data())});
-    std::vector<char32_t> chars(name.size());
-    return matchesFolded({chars.data(), decodeFolded(name, chars.data())});
+    return matchWildcard(m_tokens, m_sets, name);
 }
 
-bool Mask::matchesFolded(std::span<const char32_t> name) const
-{
-    // Every token but the star takes exactly one character, so going back to the last star
-    // and letting it take one character more is enough: no earlier star ever needs to give
-    // back what it took.
-    constexpr std::size_t none = std::size_t(-1);
-    const std::size_t tokenCount = m_tokens.size();
-    std::size_t t = 0, c = 0;
-    std::size_t resumeToken = none, resumeChar = 0;
-    while (c < name.size()) {
-        if (t < tokenCount) {
-            const MaskToken& token = m_tokens[t];
-            if (token.kind == MaskToken::Kind::Star) {
-                resumeToken = ++t;
-                resumeChar = c;
-                continue;
-            }
-            if (tokenMatches(token, name[c])) {
-                ++t;
-                ++c;
-                continue;
-            }
-        }
-        if (resumeToken == none) return false;
-        t = resumeToken;
-        c = ++resumeChar;
-    }
-    while (t < tokenCount && m_tokens[t].kind == MaskToken::Kind::Star) ++t;
-    return t == tokenCount;
-}
+bool Mask::matchesFolded(std::span<const char32_t> name) const { return matchWildcard(m_tokens, m_sets, name); }
 
 } // namespace mtl

@@ -1,6 +1,7 @@
 // Wildcard masks of file names, as the search engine, the ignore masks and the mask lists use
-// them: reading a mask into its parts, the check that it is well formed (with the position of
-// the first offending character) and the match of one mask against one name.
+// them: reading a mask into its parts and the check that it is well formed (with the position
+// of the first offending character). The match of the parts against a name is the shared one
+// of wildcard.h.
 //
 // The rules: a mask must cover the whole name. `*` matches any run of characters, the empty
 // run included, and a `?` written directly after a `*` adds nothing; `?` matches exactly one
@@ -14,6 +15,7 @@
 #pragma once
 
 #include "core/common/errors.h"
+#include "core/common/wildcard.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -38,44 +40,6 @@ private:
     int m_position;
 };
 
-// Characters of a name: a code point, or for a byte outside any valid UTF-8 sequence this
-// base plus the byte, so such a byte only ever equals the same byte.
-inline constexpr char32_t invalidByteBase = 0x110000;
-
-// Lower-cases A-Z and nothing else: the only case rule of masks.
-constexpr char32_t foldChar(char32_t c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
-constexpr unsigned char foldByte(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c + 32 : c; }
-
-// Decodes `bytes` into `out` (which must hold at least bytes.size() characters), folding
-// A-Z to lower case; returns the number of characters.
-std::size_t decodeFolded(std::string_view bytes, char32_t* out);
-// Number of bytes of the character starting at `bytes[0]` (1 for an invalid byte).
-std::size_t charLength(std::string_view bytes);
-
-struct MaskToken {
-    enum class Kind : std::uint8_t { Char, AnyChar, Star, Set };
-    Kind kind = Kind::Char;
-    bool negated = false;     // Set: `[!...]`
-    char32_t ch = 0;          // Char: the character, folded
-    std::uint32_t set = 0;    // Set: index into Mask::sets()
-};
-
-// The members of one `[...]`: ASCII as a bitmap holding both cases of every letter, the rest
-// as ranges of code points.
-struct MaskCharSet {
-    std::uint64_t ascii[2] = {0, 0};
-    std::vector<std::pair<char32_t, char32_t>> ranges;  // inclusive, code points from 128 on
-    bool asciiOnly = true;                              // no member outside ASCII
-
-    bool contains(char32_t folded) const
-    {
-        if (folded < 128) return (ascii[folded >> 6] >> (folded & 63)) & 1u;
-        for (const auto& [low, high] : ranges)
-            if (folded >= low && folded <= high) return true;
-        return false;
-    }
-};
-
 class Mask {
 public:
     // Never throws: a malformed mask remembers where it goes wrong, and says so when used.
@@ -97,7 +61,6 @@ public:
 
 private:
     void parse();
-    bool tokenMatches(const MaskToken& token, char32_t folded) const;
 
     std::string m_text;
     int m_errorPosition = 0;

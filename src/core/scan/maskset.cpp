@@ -21,40 +21,8 @@ bool hasLength(const ByteMap& lengths, std::size_t length)
     return (lengths[clipped >> 6] >> (clipped & 63)) & 1u;
 }
 
-void appendUtf8(std::string& out, char32_t c)
-{
-    if (c >= invalidByteBase) {
-        out.push_back(char(c - invalidByteBase));
-    } else if (c < 0x80) {
-        out.push_back(char(c));
-    } else if (c < 0x800) {
-        out.push_back(char(0xC0 | (c >> 6)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-        out.push_back(char(0xE0 | (c >> 12)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    } else {
-        out.push_back(char(0xF0 | (c >> 18)));
-        out.push_back(char(0x80 | ((c >> 12) & 0x3F)));
-        out.push_back(char(0x80 | ((c >> 6) & 0x3F)));
-        out.push_back(char(0x80 | (c & 0x3F)));
-    }
-}
-
-std::size_t utf8Length(char32_t c)
-{
-    if (c >= invalidByteBase || c < 0x80) return 1;
-    if (c < 0x800) return 2;
-    return c < 0x10000 ? 3 : 4;
-}
-
-std::string foldedBytes(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out) c = char(foldByte(static_cast<unsigned char>(c)));
-    return out;
-}
+// Bytes a character of a name takes: a stray byte stands for itself.
+std::size_t nameBytes(char32_t c) { return c >= invalidByteBase ? 1 : utf8Length(c); }
 
 // The set a token stands for when it matches ASCII characters only (then the character it
 // matches is exactly one byte of the name).
@@ -250,7 +218,7 @@ void MaskSet::add(std::size_t index, const Mask& mask)
     const auto position = std::uint32_t(index);
 
     if (std::all_of(tokens.begin(), tokens.end(), isChar)) {
-        const std::string key = foldedBytes(mask.text());
+        const std::string key = foldCase(mask.text());
         m_exact->findOrInsert(key, position);
         noteLength(m_exactLengths, key.size());
         return;
@@ -269,8 +237,8 @@ void MaskSet::add(std::size_t index, const Mask& mask)
         switch (token.kind) {
         case Kind::Star: hasStar = true; break;
         case Kind::Char:
-            entry.minBytes += std::uint32_t(utf8Length(token.ch));
-            maxBytes += utf8Length(token.ch);
+            entry.minBytes += std::uint32_t(nameBytes(token.ch));
+            maxBytes += nameBytes(token.ch);
             break;
         case Kind::AnyChar:
             entry.minBytes += 1;
@@ -318,6 +286,8 @@ void MaskSet::add(std::size_t index, const Mask& mask)
         }
         i = j;
     }
+    // From here on every literal is a code point (a stray byte sent the mask to the floating
+    // group above).
     auto literal = [&](std::size_t from, std::size_t to, std::uint32_t& offset, std::uint32_t& length) {
         const std::size_t start = m_pool.size();
         for (std::size_t i = from; i < to; ++i) appendUtf8(m_pool, tokens[i].ch);
@@ -443,7 +413,7 @@ std::size_t MaskSet::search(std::string_view text) const
     auto* folded = const_cast<unsigned char*>(name.folded);
     std::uint64_t signature = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const unsigned char byte = foldByte(static_cast<unsigned char>(text[i]));
+        const unsigned char byte = foldAscii(static_cast<unsigned char>(text[i]));
         folded[i] = byte;
         signature |= signatureBits.bit[byte];
     }
