@@ -1,5 +1,7 @@
 #include "ui/platform/detachedprocess.h"
 
+#include "core/common/uniquefd.h"
+
 #include <cerrno>
 #include <csignal>
 #include <fcntl.h>
@@ -12,25 +14,6 @@ extern char** environ;
 
 namespace mtl::ui {
 namespace {
-
-// Closes a POSIX descriptor when it goes out of scope.
-class PipeEnd {
-public:
-    PipeEnd() = default;
-    explicit PipeEnd(int fd) : m_fd(fd) {}
-    ~PipeEnd() { reset(); }
-    PipeEnd(const PipeEnd&) = delete;
-    PipeEnd& operator=(const PipeEnd&) = delete;
-    int get() const { return m_fd; }
-    void reset()
-    {
-        if (m_fd >= 0) ::close(m_fd);
-        m_fd = -1;
-    }
-
-private:
-    int m_fd = -1;
-};
 
 // Spawn attributes and file actions, destroyed with the scope.
 class SpawnSetup {
@@ -83,8 +66,8 @@ bool startDetached(std::span<const std::string> argv)
     // the spawn's result through a pipe, which works whatever this process does with SIGCHLD.
     int ends[2];
     if (::pipe2(ends, O_CLOEXEC) != 0) return false;
-    PipeEnd readEnd(ends[0]);
-    PipeEnd writeEnd(ends[1]);
+    UniqueFd readEnd(ends[0]);
+    UniqueFd writeEnd(ends[1]);
 
     const pid_t middle = ::fork();
     if (middle < 0) return false;
