@@ -61,7 +61,7 @@ void TSearchForm::setupUi()
         move(screen->availableGeometry().center() - rect().center());
 
     left.setupUi(this);
-    counters.setupUi(this, 6, 210, 200);
+    counters.setupUi(this);
     status.setupUi(this);
     pages.setupUi(this);
     scanTab.setupUi(pages.TabSheet1);

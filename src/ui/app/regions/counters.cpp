@@ -6,7 +6,7 @@
 
 namespace mtl::ui {
 
-void Counters::setupUi(QWidget* window, int left, int top, int width)
+void Counters::setupUi(QWidget* window)
 {
     struct Row {
         const char* caption;  // none: the value continues the row above
@@ -21,13 +21,13 @@ void Counters::setupUi(QWidget* window, int left, int top, int width)
         {"Usunięto bajtów:", &Label20, "Label20"}, {"Rozmiar całości:", &Label26, "Label26"},
         {"Ostatnio skanow.:", &Label22, "Label22"},
     };
-    int y = top;
+    int y = kTop;
     for (const Row& row : rows) {
         if (row.caption) {
-            QLabel* caption = makeLabel(window, nullptr, QString::fromUtf8(row.caption), {left, y, 92, kRowHeight});
+            QLabel* caption = makeLabel(window, nullptr, QString::fromUtf8(row.caption), {kLeft, y, 92, kRowHeight});
             if (!Label11) Label11 = caption;
         }
-        row.counter->attach(makeLabel(window, row.name, QString(), {left + 94, y, width - 94, kRowHeight}));
+        row.counter->attach(makeLabel(window, row.name, QString(), {kLeft + 94, y, kWidth - 94, kRowHeight}));
         y += kRowHeight;
     }
     Label11->setObjectName(QStringLiteral("Label11"));

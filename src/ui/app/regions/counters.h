@@ -24,10 +24,14 @@ struct Counters {
     CounterLabel Label26{CounterUnit::Plain, "0"};  // "N KB,  M MB", lifetime
     CounterLabel Label22{CounterUnit::Plain, "0"};  // the last scan's date and time
 
-    // Builds the captions and labels from `top` down.
-    void setupUi(QWidget* window, int left, int top, int width);
+    // Builds the captions and labels in the left column, under the status line.
+    void setupUi(QWidget* window);
+    static constexpr int kLeft = 6;
+    static constexpr int kTop = 210;
+    static constexpr int kWidth = 200;
     static constexpr int kRows = 11;
     static constexpr int kRowHeight = 14;
+    static constexpr int kBottom = kTop + kRows * kRowHeight;
 };
 
 } // namespace mtl::ui

@@ -18,7 +18,6 @@ namespace {
 
 constexpr int kLeft = 6;  // left edge of the left column
 constexpr int kColumnWidth = 200;
-constexpr int kCountersTop = 210;
 
 const QString kAlertHint = QStringLiteral(
     "Pokazuje alert możliwej niestabilności po usunięciu pliku.\r\n"
@@ -54,7 +53,7 @@ void LeftColumn::setupUi(QWidget* window)
     setBold(Label12);
 
     // The counters stand between the status line and the alert.
-    int y = kCountersTop + Counters::kRows * Counters::kRowHeight;
+    int y = Counters::kBottom;
     makeLabel(window, nullptr, QStringLiteral("Alert o typie pliku:"), {kLeft, y + 8, 100, 14});
     LabelAlerty = makeLabel(window, "LabelAlerty", QStringLiteral("-"), {kLeft + 102, y + 8, 66, 14});
     setBold(LabelAlerty);
