@@ -24,7 +24,9 @@ void uncheckRadio(QRadioButton* button)
 void setHintDuration(QWidget& window, int milliseconds)
 {
     window.setToolTipDuration(milliseconds);
-    for (QWidget* child : window.findChildren<QWidget*>()) child->setToolTipDuration(milliseconds);
+    for (QObject* child : window.children()) {
+        if (auto* control = qobject_cast<QWidget*>(child)) setHintDuration(*control, milliseconds);
+    }
 }
 
 } // namespace mtl::ui
