@@ -86,16 +86,21 @@ TEST_F(BackupCli, CreateInfoListTestRestore)
     CliRun run = cli(dir, {"create", "--title", "Plik z: cli", "--level", "9", archive, (src / "* /s").string()});
     ASSERT_EQ(run.status, 0) << run.err;
 
+    // info shows the identity list, list the records a restore writes: here they agree.
     run = cli(dir, {"info", archive});
     EXPECT_EQ(run.status, 0);
     const std::string identity = (src / "sub/b=c.bin").string() + "\t";
     EXPECT_NE(run.out.find("title: Plik z: cli\n"), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("files: 3\n"), std::string::npos);
+    EXPECT_NE(run.out.find("identity list:\n" + identity), std::string::npos) << "subfolders first: " << run.out;
+    EXPECT_NE(run.out.find("=40000\n"), std::string::npos) << run.out;
 
     run = cli(dir, {"list", archive});
-    EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.out.find(identity), 0u) << "subfolders first: " << run.out;
-    EXPECT_NE(run.out.find("=40000\n"), std::string::npos);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, (src / "sub/b=c.bin").string() + "\n" + (src / "a.txt").string() + "\n" +
+                           (src / "empty").string() + "\n")
+        << "subfolders first, in archive order";
+    EXPECT_EQ(run.err, "");
 
     run = cli(dir, {"test", archive});
     EXPECT_EQ(run.status, 0) << run.err;

@@ -1,10 +1,13 @@
 // miotlarz-cli archive: inspect, test, create and restore backup archives with the same
-// component the program uses. Exit status 0 on success, 1 when the operation failed or found
-// damage, 2 for a usage error.
+// component the program uses. Exit status 0 on success, 1 when the operation failed, found
+// damage or could not write its output, 2 for a usage error, and 3 from list and test when
+// the archive's identity list disagrees with the records a restore writes.
 #include "commands.h"
+#include "output.h"
 
 #include "core/backup/archiveformat.h"
 #include "core/backup/archivereader.h"
+#include "core/backup/archivewalk.h"
 #include "core/backup/backupfile.h"
 #include "core/platform/eventpump.h"
 
@@ -12,6 +15,7 @@
 #include <charconv>
 #include <cstdio>
 #include <exception>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,25 +25,82 @@ namespace {
 
 using namespace mtl::backup;
 
+constexpr int kDisagreement = 3;
+
 constexpr const char* kUsage =
     "usage: miotlarz-cli archive info ARCHIVE\n"
-    "       miotlarz-cli archive list ARCHIVE\n"
+    "       miotlarz-cli archive list [--null] ARCHIVE\n"
     "       miotlarz-cli archive test ARCHIVE\n"
     "       miotlarz-cli archive create [--level 1|0|6|9] [--no-id] [--volume-size BYTES] [--title TEXT]"
     " ARCHIVE SPEC...\n"
     "       miotlarz-cli archive restore [--to DIR] [--full-path]"
-    " [--rule rmAll|rmNoOverwrite|rmNewer|rmExisting|rmExistingNewer] ARCHIVE\n";
+    " [--rule rmAll|rmNoOverwrite|rmNewer|rmExisting|rmExistingNewer] ARCHIVE\n"
+    "       miotlarz-cli archive [COMMAND] --help | -h\n";
+
+constexpr const char* kAbout =
+    "Names in the output have control characters and bytes that are not UTF-8 escaped as \\n,\n"
+    "\\t, \\r, \\\\ and \\xHH; valid UTF-8 is printed as it is.\n"
+    "exit status: 0 success, 1 failure, damage, a missing volume or output that cannot be\n"
+    "             written, 2 usage error, 3 (list, test) the identity list disagrees with the records\n";
+
+constexpr const char* kInfoHelp =
+    "usage: miotlarz-cli archive info ARCHIVE\n"
+    "Prints the title, the file count and the total size from the archive's header and, when\n"
+    "the archive begins with an identity list, the list after a line \"identity list:\": each\n"
+    "listed file's stored path (escaped), a tab and DATE=SIZE. The identity list is what the\n"
+    "writer meant to store; 'archive list' shows the files a restore writes.\n"
+    "exit status: 0 success, 1 missing or unreadable archive, 2 usage error\n";
+
+constexpr const char* kListHelp =
+    "usage: miotlarz-cli archive list [--null] ARCHIVE\n"
+    "Prints the stored path of every file a restore would write, read from the archive's\n"
+    "records across its volumes in archive order; nothing is written to disk. One path a line,\n"
+    "control characters and bytes that are not UTF-8 escaped as \\n, \\t, \\r, \\\\ and \\xHH.\n"
+    "  --null  each path as its exact bytes ended by a NUL byte, for scripts\n"
+    "When the archive's identity list names other files than its records, or another number\n"
+    "of them, the difference is reported on standard error after the complete list.\n"
+    "exit status: 0 success, 1 damage, a missing volume or output that cannot be written (the\n"
+    "             paths read before it are printed), 2 usage error, 3 the identity list\n"
+    "             disagrees with the records\n";
+
+constexpr const char* kTestHelp =
+    "usage: miotlarz-cli archive test ARCHIVE\n"
+    "Reads the whole archive across its volumes and inflates every chunk, then compares the\n"
+    "identity list with the records. Prints \"OK: N records, M bytes of content\" (N counts the\n"
+    "identity list's record too) when all is sound; damage is reported with its offset.\n"
+    "exit status: 0 sound, 1 damage or a missing volume, 2 usage error, 3 the identity list\n"
+    "             disagrees with the records\n";
+
+constexpr const char* kCreateHelp =
+    "usage: miotlarz-cli archive create [--level 1|0|6|9] [--no-id] [--volume-size BYTES]\n"
+    "                                   [--title TEXT] ARCHIVE SPEC...\n"
+    "Stores the files each SPEC names (a path with wildcards in its last part, \" /s\" at its\n"
+    "end for subfolders too) into ARCHIVE.\n"
+    "  --level N          compression: 1 fastest (default), 0 none, 6 default, 9 most\n"
+    "  --no-id            without the identity list of the stored files\n"
+    "  --volume-size N    split into volumes of at most N bytes (ARCHIVE.002 and on)\n"
+    "  --title TEXT       the archive's title\n"
+    "exit status: 0 every file stored, 1 failure, 2 usage error\n";
+
+constexpr const char* kRestoreHelp =
+    "usage: miotlarz-cli archive restore [--to DIR] [--full-path]\n"
+    "           [--rule rmAll|rmNoOverwrite|rmNewer|rmExisting|rmExistingNewer] ARCHIVE\n"
+    "Writes the stored files back, to their stored paths unless --to is given.\n"
+    "  --to DIR      into DIR: each file by its name, or with --full-path by its stored path\n"
+    "  --rule RULE   which files are written: all (default), only new ones, only newer ones,\n"
+    "                only existing ones, or only existing ones that are older\n"
+    "exit status: 0 every file restored, 1 failure, 2 usage error\n";
 
 int usage(const std::string& problem)
 {
-    if (!problem.empty()) std::fprintf(stderr, "miotlarz-cli archive: %s\n", problem.c_str());
-    std::fputs(kUsage, stderr);
+    if (!problem.empty()) errFormat("miotlarz-cli archive: %s\n", problem.c_str());
+    err(kUsage);
     return 2;
 }
 
 void printError(const std::string& text)
 {
-    std::fprintf(stderr, "%s\n", text.c_str());
+    errFormat("%s\n", text.c_str());
 }
 
 bool exists(const std::string& path)
@@ -53,13 +114,18 @@ struct Parsed {
     std::vector<std::string> operands;
 };
 
+bool isOption(std::string_view arg)
+{
+    return arg.size() > 1 && arg.front() == '-';
+}
+
 std::optional<Parsed> parse(Args args, const std::vector<std::string>& flags, const std::vector<std::string>& valued,
                             std::string& problem)
 {
     Parsed parsed;
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string arg(args[i]);
-        if (!parsed.operands.empty() || !arg.starts_with("--")) {
+        if (!parsed.operands.empty() || !isOption(arg)) {
             parsed.operands.push_back(arg);
             continue;
         }
@@ -72,20 +138,31 @@ std::optional<Parsed> parse(Args args, const std::vector<std::string>& flags, co
             }
             parsed.options.emplace_back(arg, std::string(args[++i]));
         } else {
-            problem = "unknown option " + arg;
+            problem = "unknown option " + shown(arg);
             return std::nullopt;
         }
     }
     return parsed;
 }
 
+// Whether --help or -h stands among the options, before the first operand.
+bool asksForHelp(Args args, const std::vector<std::string>& valued)
+{
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        if (isHelpOption(args[i])) return true;
+        if (!isOption(args[i])) return false;
+        if (std::find(valued.begin(), valued.end(), args[i]) != valued.end()) ++i;
+    }
+    return false;
+}
+
 // Answers the volume prompt: yes when the volume's file is there.
 void answerWhenPresent(mtl::TBackupFile& component, const std::string& archive)
 {
     component.OnNeedDisk = [archive](mtl::TBackupFile&, std::uint16_t disk, bool& go) {
-        go = exists(volumeFileName(archive, volumeDigits(disk)));
-        if (!go) std::fprintf(stderr, "volume %u (%s) is missing\n", unsigned(disk),
-                              volumeFileName(archive, volumeDigits(disk)).c_str());
+        const std::string volume = volumeFileName(archive, volumeDigits(disk));
+        go = exists(volume);
+        if (!go) errFormat("volume %u (%s) is missing\n", unsigned(disk), shown(volume).c_str());
     };
 }
 
@@ -93,14 +170,14 @@ void reportErrorsTo(mtl::TBackupFile& component, bool& failed)
 {
     component.OnError = [&failed](mtl::TBackupFile&, std::int32_t code, const std::string& text) {
         failed = true;
-        std::fprintf(stderr, "%s (error %d)\n", text.c_str(), int(code));
+        errFormat("%s (error %d)\n", shown(text).c_str(), int(code));
     };
 }
 
 bool archiveMissing(const std::string& archive)
 {
     if (exists(archive)) return false;
-    printError("archive not found: " + archive);
+    printError("archive not found: " + shown(archive));
     return true;
 }
 
@@ -119,93 +196,82 @@ int infoCommand(const std::string& archive)
     if (archiveMissing(archive)) return 1;
     mtl::NoEventPump pump;
     mtl::TBackupFile component(pump);
+    std::vector<std::string> lines;
     std::string title;
-    if (!readArchiveInfo(component, archive, nullptr, title)) return 1;
-    std::printf("title: %s\nfiles: %d\ntotal size: %u bytes\n", title.c_str(), int(component.FileCount()),
-                unsigned(static_cast<std::uint32_t>(component.TotalSize())));
+    if (!readArchiveInfo(component, archive, &lines, title)) return 1;
+    outFormat("title: %s\nfiles: %d\ntotal size: %u bytes\n", shown(title).c_str(), int(component.FileCount()),
+              unsigned(static_cast<std::uint32_t>(component.TotalSize())));
+    if (!lines.empty()) out("identity list:\n");
+    for (const auto& line : lines) {
+        const std::string_view path = identityListPath(line);
+        std::string shownLine = shown(path);
+        if (path.size() < line.size()) shownLine += "\t" + shown(std::string_view(line).substr(path.size() + 1));
+        if (!out(shownLine + "\n")) break;
+    }
     return 0;
 }
 
-// Passes over or inflates every block; reports each record through `onRecord`.
-class WalkSink final : public BlockSink {
-public:
-    explicit WalkSink(bool decode) : m_decode(decode) {}
-    bool decodes() const override { return m_decode; }
-    bool goOn() const override { return true; }
-    void write(std::span<const unsigned char> bytes) override { content += bytes.size(); }
-    void afterChunk(std::size_t, bool) override {}
-    std::uint64_t content = 0;
+// Raised from a record handler to end a walk once standard output cannot be written.
+struct OutputFailed {};
 
-private:
-    bool m_decode;
-};
-
-// Reads the whole archive across its volumes. Returns false (with the damage on standard
-// error) when it is damaged or a volume is missing.
-template <typename OnRecord>
-bool walkArchive(const std::string& archive, bool decode, OnRecord onRecord, std::uint64_t& content)
+// Walks the whole archive across its volumes; false (with the damage or the missing volume
+// on standard error) when it could not be read to its end.
+bool walkArchive(ArchiveWalk& walk, ArchiveWalk::Content content,
+                 const std::function<void(const ArchiveRecord&)>& onRecord)
 {
-    std::string volumeName = archive;
     try {
-        auto file = systemFileSystem().openArchive(archive);
-        ArchiveReader reader(*file);
-        WalkSink sink(decode);
-        reader.readHeader();
-        int volume = 1;
-        for (;;) {
-            const ArchiveRecord record = reader.nextRecord();
-            if (record.kind == ArchiveRecord::Kind::End) break;
-            if (record.kind == ArchiveRecord::Kind::Continuation) {
-                const auto number = continuationVolume(record.name);
-                if (!number || *number <= volume) throw ArchiveDamage(ArchiveDamage::Kind::BadVolume, record.offset);
-                volume = *number;
-                volumeName = volumeFileName(archive, volumeDigits(volume));
-                if (!exists(volumeName)) {
-                    printError("volume " + std::to_string(volume) + " is missing: " + volumeName);
-                    return false;
-                }
-                file = systemFileSystem().openArchive(volumeName);
-                reader.setSource(*file);
-            } else {
-                onRecord(record);
-            }
-            reader.readBlock(sink);
-        }
-        content = sink.content;
-        return true;
+        if (walk.run(content, onRecord) == ArchiveWalk::End::Complete) return true;
+        printError("volume " + std::to_string(walk.volume()) + " is missing: " + shown(walk.volumeName()));
     } catch (const ArchiveDamage& damage) {
-        std::fprintf(stderr, "damaged: %s: %s\n", volumeName.c_str(), damage.what());
+        errFormat("damaged: %s: %s\n", shown(walk.volumeName()).c_str(), damage.what());
+    } catch (const OutputFailed&) {
+        // finishOutput says why
     } catch (const std::exception& error) {
         printError(error.what());
     }
     return false;
 }
 
-int listCommand(const std::string& archive)
+// Compares the identity list (when the archive has one) with the names of the records a
+// restore writes; true when they agree, otherwise the difference is on standard error.
+bool identityListAgrees(const ArchiveWalk& walk, const std::vector<std::string>& written)
+{
+    if (!walk.identityList()) return true;
+    const IdentityListDifference difference = compareIdentityList(*walk.identityList(), written);
+    if (!difference.any()) return true;
+    errFormat("miotlarz-cli archive: the identity list disagrees with the records: %zu files listed, %zu stored\n",
+              difference.listCount, difference.recordCount);
+    for (const auto& name : difference.onlyInList) errFormat("  only in the identity list: %s\n", shown(name).c_str());
+    for (const auto& name : difference.onlyInRecords) errFormat("  only in the records: %s\n", shown(name).c_str());
+    return false;
+}
+
+int listCommand(const std::string& archive, NameStyle style)
 {
     if (archiveMissing(archive)) return 1;
-    mtl::NoEventPump pump;
-    mtl::TBackupFile component(pump);
-    std::vector<std::string> lines;
-    std::string title;
-    if (!readArchiveInfo(component, archive, &lines, title)) return 1;
-    if (!lines.empty()) {
-        for (const auto& line : lines) std::printf("%s\n", line.c_str());
-        return 0;
-    }
-    std::uint64_t content = 0;
-    const bool whole = walkArchive(
-        archive, false, [](const ArchiveRecord& record) { std::printf("%s\n", record.name.c_str()); }, content);
-    return whole ? 0 : 1;
+    ArchiveWalk walk(systemFileSystem(), archive);
+    std::vector<std::string> written;
+    const bool whole = walkArchive(walk, ArchiveWalk::Content::Pass, [&](const ArchiveRecord& record) {
+        if (isIdentityRecord(record.name)) return;  // a restore never writes it
+        written.push_back(record.name);
+        if (!outName(record.name, style)) throw OutputFailed{};
+    });
+    if (!whole) return 1;
+    return identityListAgrees(walk, written) ? 0 : kDisagreement;
 }
 
 int testCommand(const std::string& archive)
 {
     if (archiveMissing(archive)) return 1;
-    std::uint64_t records = 0, content = 0;
-    if (!walkArchive(archive, true, [&records](const ArchiveRecord&) { ++records; }, content)) return 1;
-    std::printf("OK: %llu records, %llu bytes of content\n", static_cast<unsigned long long>(records),
-                static_cast<unsigned long long>(content));
+    ArchiveWalk walk(systemFileSystem(), archive);
+    std::vector<std::string> written;
+    const bool whole = walkArchive(walk, ArchiveWalk::Content::Inflate, [&](const ArchiveRecord& record) {
+        if (!isIdentityRecord(record.name)) written.push_back(record.name);
+    });
+    if (!whole) return 1;
+    if (!identityListAgrees(walk, written)) return kDisagreement;
+    outFormat("OK: %llu records, %llu bytes of content\n", static_cast<unsigned long long>(walk.fileRecords()),
+              static_cast<unsigned long long>(walk.contentBytes()));
     return 0;
 }
 
@@ -256,8 +322,8 @@ int createCommand(Args args)
         if (!failed) printError("the backup did not finish");
         return 1;
     }
-    std::printf("%s: %d of %d files stored, %u bytes\n", archive.c_str(), int(component.FilesDone()),
-                int(component.FileCount()), unsigned(static_cast<std::uint32_t>(component.TotalSize())));
+    outFormat("%s: %d of %d files stored, %u bytes\n", shown(archive).c_str(), int(component.FilesDone()),
+              int(component.FileCount()), unsigned(static_cast<std::uint32_t>(component.TotalSize())));
     return 0;
 }
 
@@ -301,6 +367,39 @@ int restoreCommand(Args args)
     return 0;
 }
 
+// The subcommands that name one archive and take only flags.
+int inspectCommand(std::string_view command, Args args)
+{
+    std::string problem;
+    const std::vector<std::string> flags = command == "list" ? std::vector<std::string>{"--null"}
+                                                             : std::vector<std::string>{};
+    const auto parsed = parse(args, flags, {}, problem);
+    if (!parsed) return usage(problem);
+    if (parsed->operands.size() != 1) return usage(std::string(command) + " needs exactly one archive");
+    const std::string& archive = parsed->operands.front();
+    if (command == "info") return infoCommand(archive);
+    if (command == "test") return testCommand(archive);
+    return listCommand(archive, parsed->options.empty() ? NameStyle::Escaped : NameStyle::Null);
+}
+
+struct Subcommand {
+    std::string_view name;
+    const char* help;
+    std::vector<std::string> valued;  // options that take a value, for finding --help
+};
+
+const std::vector<Subcommand>& subcommands()
+{
+    static const std::vector<Subcommand> all{
+        {"info", kInfoHelp, {}},
+        {"list", kListHelp, {}},
+        {"test", kTestHelp, {}},
+        {"create", kCreateHelp, {"--level", "--volume-size", "--title"}},
+        {"restore", kRestoreHelp, {"--to", "--rule"}},
+    };
+    return all;
+}
+
 } // namespace
 
 int archiveCommand(Args args)
@@ -308,22 +407,28 @@ int archiveCommand(Args args)
     if (args.empty()) return usage("");
     const std::string_view command = args[0];
     const Args rest = args.subspan(1);
+    if (isHelpOption(command)) {
+        out(kUsage);
+        out(kAbout);
+        out("'miotlarz-cli archive COMMAND --help' describes a command.\n");
+        return 0;
+    }
+    const auto& all = subcommands();
+    const auto known = std::find_if(all.begin(), all.end(), [&](const Subcommand& s) { return s.name == command; });
+    if (known == all.end()) return usage("unknown archive command " + shown(command));
+    if (asksForHelp(rest, known->valued)) {
+        out(known->help);
+        return 0;
+    }
     try {
-        if (command == "info" || command == "list" || command == "test") {
-            if (rest.size() != 1) return usage(std::string(command) + " needs exactly one archive");
-            const std::string archive(rest[0]);
-            if (command == "info") return infoCommand(archive);
-            if (command == "list") return listCommand(archive);
-            return testCommand(archive);
-        }
         if (command == "create") return createCommand(rest);
         if (command == "restore") return restoreCommand(rest);
+        return inspectCommand(command, rest);
     } catch (const std::exception& error) {
         // Errors the component passes to its caller, and anything else that goes wrong.
         printError(error.what());
         return 1;
     }
-    return usage("unknown archive command " + std::string(command));
 }
 
 } // namespace cli

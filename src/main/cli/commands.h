@@ -12,4 +12,7 @@ using Args = std::span<const std::string_view>;
 int scanCommand(Args args);     // miotlarz-cli scan ...
 int archiveCommand(Args args);  // miotlarz-cli archive ...
 
+// The options every command answers with its usage on standard output.
+constexpr bool isHelpOption(std::string_view arg) { return arg == "--help" || arg == "-h"; }
+
 } // namespace cli

@@ -1,7 +1,8 @@
 // miotlarz-cli scan: the program's search engine for scripts. Prints the full path of every
-// accepted entry on standard output, one a line in report order, and the walk's statistics
-// as the last line of standard error.
+// accepted entry on standard output in report order (escaped, one a line, or with --null as
+// exact bytes each ended by NUL), and the walk's statistics as the last line of standard error.
 #include "commands.h"
+#include "output.h"
 
 #include "core/common/errors.h"
 #include "core/common/linelist.h"
@@ -23,7 +24,11 @@ namespace {
 
 constexpr const char* usage =
     "usage: miotlarz-cli scan [--mode KEY | --masks FILE] [--exclude FILE] [--options N]\n"
-    "                         [--size-le BYTES | --size-ge BYTES] [--date KIND:FIRST[:SECOND]] ROOT\n"
+    "                         [--size-le BYTES | --size-ge BYTES] [--date KIND:FIRST[:SECOND]] [--null] ROOT\n"
+    "       miotlarz-cli scan --help | -h\n"
+    "Prints the full path of every entry found, in the order the program reports them, and the\n"
+    "walk's statistics as the last line of standard error. A ROOT that begins with '-' is\n"
+    "written as ./-NAME.\n"
     "  --mode KEY      the masks of a scan mode, by its setting name (listed below)\n"
     "  --masks FILE    the masks of a line list file (default: *.*)\n"
     "  --exclude FILE  masks of names to leave out, from a line list file\n"
@@ -32,16 +37,18 @@ constexpr const char* usage =
     "  --size-le BYTES, --size-ge BYTES  only entries at most / at least that big\n"
     "  --date KIND:FIRST[:SECOND]  KIND before, after, same (one date) or between (two);\n"
     "                  dates as yyyy-mm-dd, compared with any of the entry's three dates\n"
-    "exit status: 0 every folder listed, 1 stopped at a folder that cannot be listed,\n"
-    "             2 usage error or invalid mask\n"
+    "  --null          each path as its exact bytes ended by a NUL byte, for scripts; without it\n"
+    "                  one path a line, control characters and bytes that are not UTF-8 escaped\n"
+    "                  as \\n, \\t, \\r, \\\\ and \\xHH (valid UTF-8 is printed as it is)\n"
+    "exit status: 0 every folder listed, 1 stopped at a folder that cannot be listed or the\n"
+    "             output could not be written, 2 usage error or invalid mask\n"
     "scan modes:";
 
-void printUsage()
+std::string usageText()
 {
-    std::fputs(usage, stderr);
-    for (const auto& mode : mtl::scanModes())
-        std::fprintf(stderr, " %.*s", int(mode.key.size()), mode.key.data());
-    std::fputc('\n', stderr);
+    std::string text = usage;
+    for (const auto& mode : mtl::scanModes()) text += " " + std::string(mode.key);
+    return text + "\n";
 }
 
 struct UsageError {
@@ -54,13 +61,13 @@ Number parseNumber(std::string_view text, std::string_view what)
     Number value{};
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (error != std::errc() || end != text.data() + text.size())
-        throw UsageError{std::string(what) + " must be a whole number: '" + std::string(text) + "'"};
+        throw UsageError{std::string(what) + " must be a whole number: '" + shown(text) + "'"};
     return value;
 }
 
 mtl::DateTime parseDate(std::string_view text)
 {
-    const auto bad = [&] { return UsageError{"a date must be written yyyy-mm-dd: '" + std::string(text) + "'"}; };
+    const auto bad = [&] { return UsageError{"a date must be written yyyy-mm-dd: '" + shown(text) + "'"}; };
     if (text.size() != 10 || text[4] != '-' || text[7] != '-') throw bad();
     for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
         if (text[i] < '0' || text[i] > '9') throw bad();
@@ -86,9 +93,9 @@ void applyDate(mtl::TEasyFileSearch& search, std::string_view spec)
     const std::string_view kind = parts[0];
     const bool between = kind == "between";
     if (!between && kind != "before" && kind != "after" && kind != "same")
-        throw UsageError{"--date: KIND is one of before, after, same, between, not '" + std::string(kind) + "'"};
+        throw UsageError{"--date: KIND is one of before, after, same, between, not '" + shown(kind) + "'"};
     if (parts.size() != (between ? 3u : 2u))
-        throw UsageError{between ? "--date between needs two dates" : "--date " + std::string(kind) + " needs one date"};
+        throw UsageError{between ? "--date between needs two dates" : "--date " + shown(kind) + " needs one date"};
     search.FilterKind.include(mtl::fkFilterOnDate);
     search.DateFilterKind = between ? mtl::dfkBetween
                             : kind == "before" ? mtl::dfkBefore
@@ -104,13 +111,16 @@ std::vector<std::string> modeMasks(std::string_view key)
     if (!mode) {
         std::string known;
         for (const auto& m : mtl::scanModes()) known += " " + std::string(m.key);
-        throw UsageError{"unknown scan mode '" + std::string(key) + "'; the modes are:" + known};
+        throw UsageError{"unknown scan mode '" + shown(key) + "'; the modes are:" + known};
     }
     return mtl::readLineList(mtl::programFolder() / "Filtry" / std::string(mode->file));
 }
 
+// Raised from the report handler to end the walk once standard output cannot be written.
+struct OutputFailed {};
+
 // Configures the engine from the arguments; throws UsageError.
-void configure(mtl::TEasyFileSearch& search, Args args)
+void configure(mtl::TEasyFileSearch& search, Args args, NameStyle& style)
 {
     std::optional<std::string> root;
     bool masksGiven = false, sizeGiven = false, dateGiven = false;
@@ -141,8 +151,10 @@ void configure(mtl::TEasyFileSearch& search, Args args)
             if (dateGiven) throw UsageError{"give --date once"};
             dateGiven = true;
             applyDate(search, value());
-        } else if (arg.starts_with("--")) {
-            throw UsageError{"unknown option " + std::string(arg)};
+        } else if (arg == "--null") {
+            style = NameStyle::Null;
+        } else if (arg.starts_with("-") && arg != "-") {
+            throw UsageError{"unknown option " + shown(arg)};
         } else {
             if (root) throw UsageError{"give one ROOT folder"};
             root = std::string(arg);
@@ -156,17 +168,24 @@ void configure(mtl::TEasyFileSearch& search, Args args)
 
 int scanCommand(Args args)
 {
+    for (const std::string_view arg : args) {
+        if (isHelpOption(arg)) {
+            out(usageText());
+            return 0;
+        }
+    }
     mtl::NoEventPump pump;
     mtl::TEasyFileSearch search(pump);
     search.SearchOptions = mtl::TOptions::fromBits(111);
+    NameStyle style = NameStyle::Escaped;
     try {
-        configure(search, args);
+        configure(search, args, style);
     } catch (const UsageError& error) {
-        std::fprintf(stderr, "miotlarz-cli scan: %s\n", error.text.c_str());
-        printUsage();
+        errFormat("miotlarz-cli scan: %s\n", error.text.c_str());
+        err(usageText());
         return 2;
     } catch (const mtl::Error& error) {  // a mask list that cannot be read
-        std::fprintf(stderr, "miotlarz-cli scan: %s\n", error.what());
+        errFormat("miotlarz-cli scan: %s\n", error.what());
         return 2;
     }
 
@@ -176,10 +195,11 @@ int scanCommand(Args args)
     std::string lastFolder;
     mtl::TStatistics statistics;
     search.OnChangeFolder = [&](const std::string& folder) { lastFolder = folder; };
-    search.OnFileFound = [](const mtl::TFileInformations& info) {
-        std::fwrite(info.Path.data(), 1, info.Path.size(), stdout);
-        std::fwrite(info.Name.data(), 1, info.Name.size(), stdout);
-        std::fputc('\n', stdout);
+    std::string path;
+    search.OnFileFound = [&path, style](const mtl::TFileInformations& info) {
+        path.assign(info.Path).append(info.Name);
+        // Nobody reads what follows: the walk ends here rather than run on for nothing.
+        if (!outName(path, style)) throw OutputFailed{};
     };
     search.OnStatistics = [&](const mtl::TStatistics& stats) { statistics = stats; };
 
@@ -188,16 +208,17 @@ int scanCommand(Args args)
         complete = search.Execute();
     } catch (const mtl::InvalidMaskError& error) {
         std::fflush(stdout);
-        std::fprintf(stderr, "%s\n", error.what());
+        errFormat("%s\n", error.what());
         return 2;
+    } catch (const OutputFailed&) {
+        return 1;  // said by finishOutput
     }
     std::fflush(stdout);
     if (!complete)
-        std::fprintf(stderr, "miotlarz-cli scan: cannot list folder '%s': %s\n", lastFolder.c_str(),
-                     std::strerror(search.ListingError()));
-    std::fprintf(stderr, "FilesFound=%d FoldersWithFiles=%d FoldersFound=%d ElapsedMs=%d\n",
-                 statistics.FilesFound, statistics.FoldersWithFiles, statistics.FoldersFound,
-                 statistics.ElapsedMs);
+        errFormat("miotlarz-cli scan: cannot list folder '%s': %s\n", shown(lastFolder).c_str(),
+                  std::strerror(search.ListingError()));
+    errFormat("FilesFound=%d FoldersWithFiles=%d FoldersFound=%d ElapsedMs=%d\n", statistics.FilesFound,
+              statistics.FoldersWithFiles, statistics.FoldersFound, statistics.ElapsedMs);
     return complete ? 0 : 1;
 }
 
