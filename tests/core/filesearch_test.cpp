@@ -1,10 +1,13 @@
 // The search engine on real folder trees: acceptance, the breadth-first order, the filters,
 // the records, the statistics, links that are never followed, and the walk that stops at a
 // folder that cannot be listed (made to fail through the lister seam, since the tests may run
-// as root, who can list everything).
+// as root, who can list everything). Folders exchanged for links during the walk, deep trees
+// and attribute clearing are in walkescape_test.cpp.
 #include "core/scan/easyfilesearch.h"
 #include "core/scan/fileattributes.h"
 #include "support/fakes.h"
+#include "support/scriptedlister.h"
+#include "support/walkrun.h"
 
 #include <gtest/gtest.h>
 
@@ -21,6 +24,10 @@
 
 namespace fs = std::filesystem;
 using namespace mtl;
+using mtl::test::ScriptedLister;
+using mtl::test::WalkRun;
+using mtl::test::connect;
+using mtl::test::execute;
 
 namespace {
 
@@ -67,94 +74,6 @@ void makeWideTree(const std::string& root, int count, int children, const std::f
         fs::create_directory(paths.back());
         test::writeFile(paths.back() + "/" + fileName(i), "");
     }
-}
-
-// Wraps the system lister: chosen folders fail to open or break off after their first
-// entry, types can be withheld (as file systems without d_type do), and what was listed is
-// recorded in order. (Folders are opened and read on the engine's helper thread; the test
-// looks at the records after the walk.)
-class ScriptedLister : public DirectoryLister {
-public:
-    std::map<std::string, int> failOpen;  // path as opened -> errno
-    std::map<std::string, int> breakOff;  // path as opened -> errno after one entry
-    std::map<std::string, int> slowOpen;  // path as opened -> milliseconds it takes
-    bool withholdTypes = false;
-    std::vector<std::pair<std::string, bool>> opened;  // path, followLink
-    std::map<std::string, std::vector<std::string>> listed;
-
-    std::unique_ptr<DirectoryListing> open(const std::string& path, bool followLink, int& error) override
-    {
-        opened.emplace_back(path, followLink);
-        if (const auto it = slowOpen.find(path); it != slowOpen.end())
-            std::this_thread::sleep_for(std::chrono::milliseconds(it->second));
-        if (const auto it = failOpen.find(path); it != failOpen.end()) {
-            error = it->second;
-            return nullptr;
-        }
-        auto inner = m_inner.open(path, followLink, error);
-        if (!inner) return nullptr;
-        const auto broken = breakOff.find(path);
-        return std::make_unique<Listing>(*this, path, std::move(inner), broken == breakOff.end() ? 0 : broken->second);
-    }
-
-private:
-    class Listing : public DirectoryListing {
-    public:
-        Listing(ScriptedLister& owner, std::string path, std::unique_ptr<DirectoryListing> inner, int breakOff)
-            : m_owner(owner), m_path(std::move(path)), m_inner(std::move(inner)), m_breakOff(breakOff)
-        {
-        }
-        bool next(DirEntry& entry) override
-        {
-            if (m_breakOff != 0 && m_count == 1) {
-                m_error = m_breakOff;
-                return false;
-            }
-            if (!m_inner->next(entry)) return false;
-            ++m_count;
-            m_owner.listed[m_path].emplace_back(entry.name);
-            if (m_owner.withholdTypes) entry.type = EntryType::Unknown;
-            return true;
-        }
-        int error() const override { return m_error ? m_error : m_inner->error(); }
-        bool status(const char* name, EntryStatus& out) override { return m_inner->status(name, out); }
-
-    private:
-        ScriptedLister& m_owner;
-        std::string m_path;
-        std::unique_ptr<DirectoryListing> m_inner;
-        int m_breakOff;
-        int m_count = 0;
-        int m_error = 0;
-    };
-
-    SystemDirectoryLister m_inner;
-};
-
-struct WalkRun {
-    bool result = false;
-    std::vector<std::string> reports;  // Path + Name, in report order
-    std::vector<TFileInformations> records;
-    std::vector<std::string> folders;  // OnChangeFolder, in order
-    std::vector<TStatistics> statistics;
-};
-
-void connect(TEasyFileSearch& search, WalkRun& run)
-{
-    search.OnFileFound = [&run](const TFileInformations& info) {
-        run.reports.push_back(info.Path + info.Name);
-        run.records.push_back(info);
-    };
-    search.OnChangeFolder = [&run](const std::string& path) { run.folders.push_back(path); };
-    search.OnStatistics = [&run](const TStatistics& stats) { run.statistics.push_back(stats); };
-}
-
-WalkRun execute(TEasyFileSearch& search)
-{
-    WalkRun run;
-    connect(search, run);
-    run.result = search.Execute();
-    return run;
 }
 
 // Report paths relative to `root`, sorted (the order of one folder's entries is the file
@@ -552,6 +471,12 @@ TEST(EngineRecord, FieldsOfTheReportedEntries)
     EXPECT_EQ(byName[".dir.bin"].Attr, fileattr::directory | fileattr::hidden);
     EXPECT_EQ(byName["link.bin"].Attr, fileattr::normal);  // the link itself, not data.bin
     EXPECT_EQ(byName["link.bin"].Size, std::int64_t(std::string("data.bin").size()));
+    for (const auto& [name, record] : byName) {
+        struct stat status {};
+        ASSERT_EQ(::lstat((dir.path() / name).c_str(), &status), 0);
+        EXPECT_EQ(record.Device, std::uint64_t(status.st_dev)) << name;
+        EXPECT_EQ(record.Inode, std::uint64_t(status.st_ino)) << name;
+    }
     EXPECT_EQ(byName["data.bin"].LastWriteTime, localSystemTime(times[1]));
     EXPECT_EQ(byName["data.bin"].LastAccessTime, localSystemTime(times[0]));
     EXPECT_EQ(byName["data.bin"].LastAccessTime.wMilliseconds, 250);

@@ -2,7 +2,11 @@
 
 #include "core/common/errors.h"
 
+#include <cerrno>
 #include <cstdlib>
+#include <dirent.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -186,6 +190,40 @@ Services TestPlatform::services()
 void TestPlatform::writeFilter(const std::string& name, const std::string& bytes) const
 {
     writeFile(filtersFolder() / name, bytes);
+}
+
+void removeTreeAt(int folderFd, const std::string& name)
+{
+    if (::unlinkat(folderFd, name.c_str(), 0) == 0 || errno != EISDIR) return;
+    // One folder open at a time, however deep the tree: down into the first subfolder left,
+    // back up through ".." once a folder is empty, keeping only the names on the way.
+    std::vector<std::string> down{name};
+    int fd = ::openat(folderFd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    while (fd >= 0) {
+        std::string subfolder;
+        const int listingFd = ::dup(fd);
+        if (DIR* listing = listingFd >= 0 ? ::fdopendir(listingFd) : nullptr) {
+            while (const dirent* entry = ::readdir(listing)) {
+                const std::string child = entry->d_name;
+                if (child == "." || child == "..") continue;
+                if (::unlinkat(fd, child.c_str(), 0) != 0 && errno == EISDIR && subfolder.empty()) subfolder = child;
+            }
+            ::closedir(listing);
+        }
+        if (!subfolder.empty()) {
+            const int next = ::openat(fd, subfolder.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            ::close(fd);
+            if (next < 0) return;  // left as it is
+            fd = next;
+            down.push_back(subfolder);
+            continue;
+        }
+        const int parent = down.size() == 1 ? -1 : ::openat(fd, "..", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        ::close(fd);
+        ::unlinkat(down.size() == 1 ? folderFd : parent, down.back().c_str(), AT_REMOVEDIR);
+        down.pop_back();
+        fd = down.empty() ? -1 : parent;
+    }
 }
 
 void writeFile(const std::filesystem::path& file, const std::string& bytes)

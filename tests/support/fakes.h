@@ -143,6 +143,11 @@ private:
     TempDir m_dir;
 };
 
+// Removes the entry `name` of the folder `folderFd` and everything below it, a name at a time
+// relative to open folders, so that trees deeper than PATH_MAX go as well; links are removed,
+// never followed. Failures are ignored (what is left stays).
+void removeTreeAt(int folderFd, const std::string& name);
+
 void writeFile(const std::filesystem::path& file, const std::string& bytes);
 std::string readFile(const std::filesystem::path& file);
 

@@ -1,5 +1,6 @@
 #include "core/scan/directorylister.h"
 
+#include "core/common/beneath.h"
 #include "core/common/uniquefd.h"
 
 #include <cerrno>
@@ -7,6 +8,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace mtl {
@@ -56,12 +58,12 @@ public:
 
     int error() const override { return m_error; }
 
-    bool status(const char* name, EntryStatus& out) override
+    int lookUp(const char* name, EntryStatus& out) override
     {
         struct statx buffer;
         const unsigned wanted = STATX_TYPE | STATX_MODE | STATX_SIZE | STATX_ATIME | STATX_MTIME |
-                                STATX_CTIME | STATX_BTIME;
-        if (::statx(m_fd.get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wanted, &buffer) != 0) return false;
+                                STATX_CTIME | STATX_BTIME | STATX_INO;
+        if (::statx(m_fd.get(), name, AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT, wanted, &buffer) != 0) return errno;
         out.mode = buffer.stx_mode;
         out.size = std::int64_t(buffer.stx_size);
         out.accessTime = toTimespec(buffer.stx_atime);
@@ -69,7 +71,16 @@ public:
         out.changeTime = toTimespec(buffer.stx_ctime);
         out.hasBirthTime = (buffer.stx_mask & STATX_BTIME) != 0;
         out.birthTime = out.hasBirthTime ? toTimespec(buffer.stx_btime) : out.changeTime;
-        return true;
+        out.device = ::makedev(buffer.stx_dev_major, buffer.stx_dev_minor);
+        out.inode = buffer.stx_ino;
+        return 0;
+    }
+
+    std::unique_ptr<DirectoryListing> openBelow(std::string_view relative, int& error) override
+    {
+        UniqueFd fd = openBeneath(m_fd.get(), relative, O_RDONLY | O_DIRECTORY, error);
+        if (!fd) return nullptr;
+        return std::make_unique<SystemListing>(std::move(fd), m_buffer);
     }
 
 private:
@@ -85,11 +96,9 @@ private:
 
 SystemDirectoryLister::SystemDirectoryLister() : m_buffer(bufferSize) {}
 
-std::unique_ptr<DirectoryListing> SystemDirectoryLister::open(const std::string& path, bool followLink, int& error)
+std::unique_ptr<DirectoryListing> SystemDirectoryLister::open(const std::string& path, int& error)
 {
-    int flags = O_RDONLY | O_DIRECTORY | O_CLOEXEC;
-    if (!followLink) flags |= O_NOFOLLOW;
-    UniqueFd fd(::open(path.c_str(), flags));
+    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
     if (!fd) {
         error = errno;
         return nullptr;

@@ -5,6 +5,7 @@
 #include "core/scan/maskset.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <chrono>
 
 namespace mtl {
@@ -104,6 +105,7 @@ bool TFileSearch::Execute()
         if (fromQueue) m_pump.yieldSliced();  // taken from the queue
         fromQueue = true;
         bool holdsAcceptedFile = false;
+        int unlistable = 0;
         if (events.OnChangeFolder) events.OnChangeFolder(folder->folder);
         if (!folder->listing) {
             m_listingError = folder->error;
@@ -133,8 +135,15 @@ bool TFileSearch::Execute()
             }
 
             EntryStatus status;
-            if (entry.haveStatus) status = folder->statuses[entry.status];
-            else if (!folder->listing->status(folder->cname(entry), status)) continue;  // vanished since it was listed
+            if (entry.haveStatus) {
+                status = folder->statuses[entry.status];
+            } else if (const int lookedUp = folder->listing->lookUp(folder->cname(entry), status)) {
+                if (lookedUp == ENOENT) continue;  // vanished since it was listed
+                // Listed but not searchable: its entries cannot be had, so neither can the
+                // folder. Ending here rather than skipping them says so.
+                unlistable = lookedUp;
+                break;
+            }
             const std::uint32_t attributes = attributesOf(name, isFolder, status.mode);
             if ((attributes & attributeMask) == 0 && !(anyFile && !isFolder)) continue;
             if (dateFilter && !dateTest.passes(status)) continue;
@@ -154,6 +163,8 @@ bool TFileSearch::Execute()
             record.CreationTime = localSystemTime(status.birthTime);
             record.LastAccessTime = localSystemTime(status.accessTime);
             record.LastWriteTime = localSystemTime(status.modifyTime);
+            record.Device = status.device;
+            record.Inode = status.inode;
             if (events.OnAcceptFile && !events.OnAcceptFile(record)) continue;
             if (isFolder) {
                 ++statistics.FoldersFound;
@@ -166,9 +177,10 @@ bool TFileSearch::Execute()
             }
             if (events.OnFileFound) events.OnFileFound(record);
         }
-        if (folder->error != 0) {
+        if (unlistable == 0) unlistable = folder->error;
+        if (unlistable != 0) {
             // A listing that broke off has not listed the folder: the walk stops there too.
-            m_listingError = folder->error;
+            m_listingError = unlistable;
             result = false;
             break;
         }

@@ -97,8 +97,6 @@ FolderReader::~FolderReader()
 bool FolderReader::readNext(ListedFolder& folder)
 {
     folder.folder = m_nextFolder;
-    // The root may be a link the user chose; a queued folder that turned into a link since
-    // its parent was listed is refused rather than followed.
     read(folder, !m_fromQueue, *m_queue);
     if (folder.error != 0 || m_queue->empty()) return false;
     m_queue->pop(m_nextFolder);
@@ -106,7 +104,7 @@ bool FolderReader::readNext(ListedFolder& folder)
     return true;
 }
 
-void FolderReader::read(ListedFolder& folder, bool followLink, FolderQueue& queue)
+void FolderReader::read(ListedFolder& folder, bool isRoot, FolderQueue& queue)
 {
     folder.path = folder.folder;
     if (folder.path.empty()) {
@@ -117,7 +115,18 @@ void FolderReader::read(ListedFolder& folder, bool followLink, FolderQueue& queu
     }
     if (folder.path.back() != '/') folder.path.push_back('/');
     int error = 0;
-    folder.listing = m_lister.open(folder.path, followLink, error);
+    if (isRoot) {
+        // The root may be a link the user chose: it is opened as named.
+        folder.listing = m_lister.open(folder.path, error);
+        m_root = folder.listing;
+        m_rootLength = folder.path.size();
+    } else {
+        // A queued folder that turned into a link since its parent was listed, or that sits
+        // below one now, is refused rather than followed. Every queued path begins with the
+        // root's.
+        const std::string_view relative = std::string_view(folder.folder).substr(m_rootLength);
+        folder.listing = m_root->openBelow(relative, error);
+    }
     if (!folder.listing) {
         folder.error = error;
         return;
@@ -133,7 +142,14 @@ void FolderReader::read(ListedFolder& folder, bool followLink, FolderQueue& queu
         listed.isFolder = entry.type == EntryType::Folder;
         if (entry.type == EntryType::Unknown) {
             EntryStatus status;
-            listed.haveStatus = folder.listing->status(entry.cname, status);
+            const int lookedUp = folder.listing->lookUp(entry.cname, status);
+            if (lookedUp != 0 && lookedUp != ENOENT) {
+                // The folder can be read but its entries not looked up: it is not listed.
+                folder.entries.pop_back();
+                folder.error = lookedUp;
+                return;
+            }
+            listed.haveStatus = lookedUp == 0;
             listed.isFolder = listed.haveStatus && S_ISDIR(status.mode);
             if (listed.haveStatus) {
                 listed.status = std::uint32_t(folder.statuses.size());

@@ -8,6 +8,10 @@
 // The helper stops after the first folder that cannot be listed (nothing behind it is ever
 // visited) and when the reader is destroyed, which a walk that ends early does. At most a
 // bounded number of folders are held open ahead, so the walk never needs many descriptors.
+//
+// The root is opened by its path once and held open for the whole walk; every queued folder
+// is opened below it by its path relative to the root, following no link, so the walk never
+// leaves the root whatever is renamed meanwhile and is not bounded by PATH_MAX.
 #pragma once
 
 #include "core/scan/directorylister.h"
@@ -40,8 +44,11 @@ struct ListedEntry {
 struct ListedFolder {
     std::string folder;  // as announced: the root as given, others parent path + name
     std::string path;    // the same ending in '/'
-    std::unique_ptr<DirectoryListing> listing;  // null when the folder could not be opened
-    int error = 0;       // why it could not be opened, or why its listing broke off
+    // Null when the folder could not be opened. Shared only by the root, which the reader
+    // keeps open to open the other folders below it.
+    std::shared_ptr<DirectoryListing> listing;
+    int error = 0;       // why it could not be opened, why its listing broke off, or why an
+                         // entry could not be looked up
     std::string names;
     std::vector<ListedEntry> entries;  // without "." and ".."
     std::vector<EntryStatus> statuses;
@@ -74,7 +81,7 @@ private:
     void run();
     bool readNext(ListedFolder& folder);  // false when it was the last one
     ListedFolder* nextHere();
-    void read(ListedFolder& folder, bool followLink, FolderQueue& queue);
+    void read(ListedFolder& folder, bool isRoot, FolderQueue& queue);
     std::unique_ptr<ListedFolder> obtain(Batch& unpublished);
     void publish(Batch& unpublished, bool done);
     void recycle();
@@ -87,6 +94,8 @@ private:
     std::unique_ptr<FolderQueue> m_queue;
     std::string m_nextFolder;
     bool m_fromQueue = false;
+    std::shared_ptr<DirectoryListing> m_root;  // once opened, until the reader goes
+    std::size_t m_rootLength = 0;  // of the root's path with its '/': where relative paths start
 
     std::mutex m_mutex;
     std::condition_variable m_consumerWake;

@@ -1,13 +1,15 @@
 #include "core/scan/intake.h"
 
+#include "core/common/beneath.h"
 #include "core/common/countertext.h"
+#include "core/common/uniquefd.h"
 
 #include <fcntl.h>
-#include <linux/openat2.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 
@@ -65,26 +67,50 @@ std::optional<std::int64_t> currentSize(const std::filesystem::path& path)
     return std::int64_t(status.st_size);
 }
 
-void clearAllAttributes(const std::filesystem::path& path)
+namespace {
+
+// Changes the mode of the file an O_PATH descriptor stands for. Such a descriptor takes no
+// fchmod; fchmodat2 takes it with an empty name, and on kernels without that call the
+// descriptor's name under /proc reaches the very same file (not a name that could have been
+// exchanged since).
+void changeModeOf(int fd, mode_t mode)
 {
-    // The entry is opened once, with no link followed anywhere on its way, and both the test
-    // and the change apply to that very entry whatever happens to its name meanwhile.
-    open_how how {};
-    how.flags = O_PATH | O_NOFOLLOW | O_CLOEXEC;
-    how.resolve = RESOLVE_NO_SYMLINKS;
-    const int opened = int(::syscall(SYS_openat2, AT_FDCWD, path.c_str(), &how, sizeof how));
-    if (opened < 0) return;
-    struct Closer {
-        int fd;
-        ~Closer() { ::close(fd); }
-    } const closer{opened};
+#ifndef SYS_fchmodat2
+    constexpr long SYS_fchmodat2 = 452;  // the same number on every architecture
+#endif
+    if (::syscall(SYS_fchmodat2, fd, "", mode, AT_EMPTY_PATH) == 0) return;
+    if (errno != ENOSYS && errno != EINVAL) return;
+    const std::string self = "/proc/self/fd/" + std::to_string(fd);
+    ::chmod(self.c_str(), mode);
+}
+
+} // namespace
+
+void clearAllAttributes(const std::filesystem::path& path, std::optional<FileIdentity> seen)
+{
+    // The folder is opened with no link followed anywhere on its way, the entry below it once
+    // and without following it, and both the test and the change apply to that very entry
+    // whatever happens to its name meanwhile.
+    const std::string& text = path.native();
+    const std::size_t slash = text.rfind('/');
+    const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
+    if (name.empty() || name == "." || name == "..") return;
+    std::string_view folderPath = ".";
+    if (slash == 0) folderPath = "/";
+    else if (slash != std::string::npos) folderPath = std::string_view(text).substr(0, slash);
+    int error = 0;
+    const UniqueFd folder = openFolderNoLinks(folderPath, error);
+    if (!folder) return;
+    const UniqueFd entry(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    if (!entry) return;
     struct stat status {};
-    if (::fstat(opened, &status) != 0 || S_ISLNK(status.st_mode)) return;
+    if (::fstat(entry.get(), &status) != 0) return;
+    // A link (never changed, nor its target), a device, a pipe: nothing to clear.
+    if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return;
+    // Another file put under the name since the walk saw it is not the user's choice.
+    if (seen && (std::uint64_t(status.st_dev) != seen->device || std::uint64_t(status.st_ino) != seen->inode)) return;
     if (status.st_mode & S_IWUSR) return;
-    // A descriptor opened for its place only takes no mode change itself; its name under
-    // /proc reaches the same entry.
-    const std::string self = "/proc/self/fd/" + std::to_string(opened);
-    ::chmod(self.c_str(), (status.st_mode & 07777) | S_IWUSR);
+    changeModeOf(entry.get(), (status.st_mode & 0777) | S_IWUSR);
 }
 
 void ScanClock::tick()

@@ -73,10 +73,19 @@ std::string kbTextOfBytes(std::string_view bytesText);
 // what a link points to); nothing when it cannot be looked up.
 std::optional<std::int64_t> currentSize(const std::filesystem::path& path);
 
+// Which file an entry is: the device and inode numbers the walk saw (TFileInformations).
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+};
+
 // Removes every attribute of a file or folder at once: on this system that gives the owner
-// its write permission back (a hidden name is never renamed, a link is left alone). The
-// outcome is not examined.
-void clearAllAttributes(const std::filesystem::path& path);
+// its write permission back (a hidden name is never renamed). The entry is reached through
+// its folder without following any link, and only a regular file or a folder that is still
+// the one `seen` names (when given) is changed: a link is left alone, and so is its target.
+// Only permission bits are kept; set-user-ID, set-group-ID and sticky bits are never granted
+// or kept. The outcome is not examined.
+void clearAllAttributes(const std::filesystem::path& path, std::optional<FileIdentity> seen = std::nullopt);
 
 // The scanning time of the whole run: seconds, minutes and hours that only ever count on.
 class ScanClock {

@@ -106,6 +106,10 @@ struct TFileInformations {
     TSystemTime CreationTime;   // birth time where the file system keeps one, else status change
     TSystemTime LastAccessTime;
     TSystemTime LastWriteTime;
+    // Which file the walk saw (st_dev, st_ino), so that a later change made by path can make
+    // sure it still meets that file and not whatever was put under the name since.
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
 };
 
 struct TStatistics {

@@ -426,7 +426,9 @@ void ScanControl::SkanerFileFound(const TFileInformations& file)
     // What the user has selected stays selected.
     m_ui.scanTab.ListBox1->showLastLine();
     // The walk has read the entry's attributes: one its owner may write has nothing to clear.
-    if (m_ui.settingsTab.CheckBox103->isChecked() && (file.Attr & fileattr::readOnly)) clearAllAttributes(path);
+    // Only the file the walk saw is changed, not another one put under its name since.
+    if (m_ui.settingsTab.CheckBox103->isChecked() && (file.Attr & fileattr::readOnly))
+        clearAllAttributes(path, FileIdentity{file.Device, file.Inode});
 }
 
 void ScanControl::DhCheckFolder1ChangeFolder(const QString& path)
