@@ -89,13 +89,15 @@ TEST(IntakeFiles, ClearAllAttributesGivesWriteBackAndLeavesTheName)
     const fs::path file = dir.path() / ".ukryty.tmp";
     test::writeFile(file, "x");
     fs::permissions(file, fs::perms::owner_write | fs::perms::group_write, fs::perm_options::remove);
-    clearAllAttributes(file);
     struct stat status {};
+    ASSERT_EQ(::stat(file.c_str(), &status), 0);
+    const FileIdentity seen{std::uint64_t(status.st_dev), std::uint64_t(status.st_ino)};
+    clearAllAttributes(file, seen);
     ASSERT_EQ(::stat(file.c_str(), &status), 0);
     EXPECT_TRUE(status.st_mode & S_IWUSR);
     EXPECT_FALSE(status.st_mode & S_IWGRP);  // only the owner's write permission comes back
     EXPECT_TRUE(status.st_mode & S_IRUSR);
-    clearAllAttributes(dir.path() / "nie-ma");  // nothing to do, nothing thrown
+    clearAllAttributes(dir.path() / "nie-ma", seen);  // nothing to do, nothing thrown
 }
 
 TEST(IntakeClock, CountsOnAndWrapsAfterADay)

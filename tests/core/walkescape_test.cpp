@@ -349,8 +349,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClearAttributes,
                          [](const testing::TestParamInfo<ModeCase>& p) { return std::string(p.param.name); });
 
 // The name is given to something else after the walk saw the file: a link to an outside file,
-// another file, or the file moved below a linked folder. Nothing is changed then, neither
-// the link nor what it points to.
+// or another file. Nothing is changed then, neither the link nor what it points to. The very
+// file the walk saw, reached through a linked folder (a root chosen through a link), is
+// cleared: the change lands on that file and nothing else.
 TEST(ClearAttributes, OnlyTheFileTheWalkSaw)
 {
     enum Swap { ToLink, ToOtherFile, BehindLinkedFolder };
@@ -376,7 +377,7 @@ TEST(ClearAttributes, OnlyTheFileTheWalkSaw)
             ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
             break;
         case BehindLinkedFolder:
-            // The very file, but reached through a link: the walk never goes that way.
+            // The very file, reached through a link to its folder.
             fs::create_directory_symlink(dir.path() / "tree/sub", dir.path() / "tree/linked");
             target = dir.path() / "tree/linked/f.tmp";
             break;
@@ -384,7 +385,12 @@ TEST(ClearAttributes, OnlyTheFileTheWalkSaw)
         clearAllAttributes(target, seen);
         EXPECT_EQ(modeOf(outside), 0444u);
         // The file the walk saw, under whatever name it has now, and what took its name.
-        EXPECT_EQ(modeOf(swap == ToLink ? dir.path() / "moved.tmp" : file), 0444u);
+        if (swap == BehindLinkedFolder) {
+            EXPECT_EQ(modeOf(file), 0644u);
+            EXPECT_TRUE(fs::is_symlink(dir.path() / "tree/linked"));
+        } else {
+            EXPECT_EQ(modeOf(swap == ToLink ? dir.path() / "moved.tmp" : file), 0444u);
+        }
     }
 }
 

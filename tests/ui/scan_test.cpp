@@ -428,14 +428,14 @@ private slots:
         QCOMPARE(bool(status.st_mode & S_IWUSR), writable);
     }
 
-    void attributesAreNotClearedThroughALink()
+    void attributesAreClearedBelowARootChosenThroughALink()
     {
         ScanFixture f;
         f.form->settingsTab.CheckBox103->setChecked(true);
         const std::string locked = f.file("zablokowany.tmp");
         fs::permissions(locked, fs::perms::owner_write, fs::perm_options::remove);
-        // The scan reaches the tree through a link to its folder: the file is found, but the
-        // attribute step follows no link and leaves it as it is.
+        // The scan reaches the tree through a link to its folder (a linked home folder): the
+        // file found below that root is the one whose attributes are cleared.
         const fs::path link = f.platform.scratch() / "skrot";
         fs::create_directory_symlink(f.root, link);
         f.form->settingsTab.SkanujDysk->setText(QString::fromStdString(link.string() + "/"));
@@ -443,7 +443,8 @@ private slots:
         QCOMPARE(f.form->scanTab.ListBox1->lines(), QStringList{QString::fromStdString((link / "zablokowany.tmp").string())});
         struct stat status {};
         QCOMPARE(::stat(locked.c_str(), &status), 0);
-        QVERIFY(!(status.st_mode & S_IWUSR));
+        QVERIFY(status.st_mode & S_IWUSR);
+        QVERIFY(fs::is_symlink(link));
     }
 
     void closeButtonQuestionWhileScanning_data()

@@ -1,6 +1,5 @@
 #include "core/scan/intake.h"
 
-#include "core/common/beneath.h"
 #include "core/common/countertext.h"
 #include "core/common/uniquefd.h"
 
@@ -86,11 +85,10 @@ void changeModeOf(int fd, mode_t mode)
 
 } // namespace
 
-void clearAllAttributes(const std::filesystem::path& path, std::optional<FileIdentity> seen)
+void clearAllAttributes(const std::filesystem::path& path, FileIdentity seen)
 {
-    // The folder is opened with no link followed anywhere on its way, the entry below it once
-    // and without following it, and both the test and the change apply to that very entry
-    // whatever happens to its name meanwhile.
+    // The entry is opened once, below its folder and without following it, and both the test
+    // and the change apply to that very entry whatever happens to its name meanwhile.
     const std::string& text = path.native();
     const std::size_t slash = text.rfind('/');
     const std::string name = slash == std::string::npos ? text : text.substr(slash + 1);
@@ -98,8 +96,7 @@ void clearAllAttributes(const std::filesystem::path& path, std::optional<FileIde
     std::string_view folderPath = ".";
     if (slash == 0) folderPath = "/";
     else if (slash != std::string::npos) folderPath = std::string_view(text).substr(0, slash);
-    int error = 0;
-    const UniqueFd folder = openFolderNoLinks(folderPath, error);
+    const UniqueFd folder(::open(std::string(folderPath).c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder) return;
     const UniqueFd entry(::openat(folder.get(), name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
     if (!entry) return;
@@ -108,7 +105,7 @@ void clearAllAttributes(const std::filesystem::path& path, std::optional<FileIde
     // A link (never changed, nor its target), a device, a pipe: nothing to clear.
     if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return;
     // Another file put under the name since the walk saw it is not the user's choice.
-    if (seen && (std::uint64_t(status.st_dev) != seen->device || std::uint64_t(status.st_ino) != seen->inode)) return;
+    if (std::uint64_t(status.st_dev) != seen.device || std::uint64_t(status.st_ino) != seen.inode) return;
     if (status.st_mode & S_IWUSR) return;
     changeModeOf(entry.get(), (status.st_mode & 0777) | S_IWUSR);
 }

@@ -80,12 +80,15 @@ struct FileIdentity {
 };
 
 // Removes every attribute of a file or folder at once: on this system that gives the owner
-// its write permission back (a hidden name is never renamed). The entry is reached through
-// its folder without following any link, and only a regular file or a folder that is still
-// the one `seen` names (when given) is changed: a link is left alone, and so is its target.
-// Only permission bits are kept; set-user-ID, set-group-ID and sticky bits are never granted
-// or kept. The outcome is not examined.
-void clearAllAttributes(const std::filesystem::path& path, std::optional<FileIdentity> seen = std::nullopt);
+// its write permission back (a hidden name is never renamed). The entry itself is opened
+// without following it, and only a regular file or a folder that is still the very one the
+// walk saw (`seen`) is changed, through that descriptor: a link is left alone, and so is its
+// target, and a name given to something else meanwhile changes nothing. Its folder is reached
+// as the walk reached it, so a root the user chose through a link works; the identity check
+// keeps the change on the file the walk found below that root. Only permission bits are
+// kept; set-user-ID, set-group-ID and sticky bits are never granted or kept. The outcome is
+// not examined.
+void clearAllAttributes(const std::filesystem::path& path, FileIdentity seen);
 
 // The scanning time of the whole run: seconds, minutes and hours that only ever count on.
 class ScanClock {
