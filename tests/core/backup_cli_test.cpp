@@ -187,4 +187,20 @@ TEST_F(BackupCli, VolumesPresentAndMissing)
     EXPECT_TRUE(fs::exists(second));
 }
 
+TEST_F(BackupCli, RestoreNamesTheFilesItCouldNotWriteAndFails)
+{
+    ASSERT_EQ(cli(dir, {"create", "--no-id", archive, (src / "* /s").string()}).status, 0);
+    // A regular file stands where the folder of one stored file should be made.
+    const auto dest = dir.path() / "dest";
+    const auto blocked = dest / (src / "sub").relative_path();
+    fs::create_directories(blocked.parent_path());
+    mtl::test::writeFile(blocked, "not a folder");
+
+    const CliRun run = cli(dir, {"restore", "--to", dest.string(), "--full-path", archive});
+    EXPECT_EQ(run.status, 1) << run.out;
+    EXPECT_NE(run.err.find((blocked / "b=c.bin").string()), std::string::npos) << run.err;
+    EXPECT_EQ(mtl::test::readFile(blocked), "not a folder");
+    EXPECT_EQ(mtl::test::readFile(dest / (src / "a.txt").relative_path()), textBytes(50000)) << "the rest is restored";
+}
+
 } // namespace

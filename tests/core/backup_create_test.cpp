@@ -371,6 +371,53 @@ TEST(BackupRun, ArchiveIsNeverPutIntoItself)
     EXPECT_EQ(read.files[0].name, (folder / "keep.txt").string());
 }
 
+TEST(BackupRun, WhatStandsAtTheArchivesNameIsReplacedNeverWrittenThrough)
+{
+    // A link at the name of the archive or of a further volume, or a second name of an older
+    // archive: the file behind it keeps its content and size, the archive takes the name.
+    enum Kind { Link, DanglingLink, HardLink, OlderArchive };
+    const struct {
+        const char* name;
+        Kind kind;
+        const char* at;  // which volume's name
+    } cases[] = {
+        {"link to a file", Link, "a.mtb"},
+        {"link to no file", DanglingLink, "a.mtb"},
+        {"second name of a file", HardLink, "a.mtb"},
+        {"link at the second volume", Link, "a.002"},
+        {"older archive keeps its permissions", OlderArchive, "a.mtb"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        const std::string before = "must stay as it is";
+        const auto victim = f.file("victim.txt", before);
+        const auto source = f.file("src/data.bin", randomBytes(150000, 4));
+        const auto at = f.archive().parent_path() / c.at;
+        fs::create_directories(at.parent_path());
+        switch (c.kind) {
+        case Link: fs::create_symlink(victim, at); break;
+        case DanglingLink: fs::create_symlink(f.dir.path() / "nowhere.txt", at); break;
+        case HardLink: fs::create_hard_link(victim, at); break;
+        case OlderArchive:
+            mtl::test::writeFile(at, "older");
+            fs::permissions(at, fs::perms(0640));
+            break;
+        }
+        f.component.MaxSize = 100000;
+        f.component.CompressionLevel = mtl::clNone;
+        ASSERT_TRUE(f.backup({source}));
+        EXPECT_EQ(mtl::test::readFile(victim), before);
+        EXPECT_EQ(fs::file_size(victim), before.size());
+        EXPECT_FALSE(fs::exists(f.dir.path() / "nowhere.txt"));
+        EXPECT_FALSE(fs::is_symlink(at));
+        const auto read = readIndependently(volumesOf(f.archive()));
+        ASSERT_EQ(read.files.size(), 1u);
+        EXPECT_EQ(read.files[0].content, mtl::test::readFile(source));
+        if (c.kind == OlderArchive) EXPECT_EQ(fs::status(at).permissions() & fs::perms::all, fs::perms(0640));
+    }
+}
+
 TEST(BackupStreams, WriteStreamAndReadStreamStandForTheArchive)
 {
     Fixture f;
@@ -438,10 +485,21 @@ public:
         return real().writeTempFile(prefix, bytes);
     }
     bool removeFile(const fs::path& p) override { return real().removeFile(p); }
-    bool makeFolder(const fs::path& p) override { return real().makeFolder(p); }
-    std::unique_ptr<bk::RestoredFile> createRestored(const fs::path& p, const EntryStatus& e) override
+    mtl::UniqueFd openFolderPath(const fs::path& p, int& error) override { return real().openFolderPath(p, error); }
+    mtl::UniqueFd openSubfolder(int folder, const std::string& name, bool follow, int& error) override
     {
-        return real().createRestored(p, e);
+        return real().openSubfolder(folder, name, follow, error);
+    }
+    bool makeSubfolder(int folder, const std::string& name) override { return real().makeSubfolder(folder, name); }
+    EntryStatus entryStatus(int folder, const std::string& name) override { return real().entryStatus(folder, name); }
+    std::optional<bk::LinkInfo> readLink(int folder, const std::string& name) override
+    {
+        return real().readLink(folder, name);
+    }
+    std::unique_ptr<bk::RestoredFile> createRestored(bk::FolderHandle folder, const std::string& name,
+                                                     const std::string& shown, const EntryStatus& e) override
+    {
+        return real().createRestored(std::move(folder), name, shown, e);
     }
     bool archiveAttribute(const fs::path&) override { return false; }
     void clearArchiveAttribute(const fs::path&) override {}

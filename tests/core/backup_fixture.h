@@ -10,8 +10,11 @@
 #include "core/common/errors.h"
 #include "support/fakes.h"
 
+#include <gtest/gtest.h>
+
 #include <atomic>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -100,16 +103,49 @@ public:
         return made;
     }
     bool removeFile(const fs::path& path) override { return real().removeFile(path); }
-    bool makeFolder(const fs::path& path) override
+    mtl::UniqueFd openFolderPath(const fs::path& path, int& error) override { return real().openFolderPath(path, error); }
+    mtl::UniqueFd openSubfolder(int folder, const std::string& name, bool followLink, int& error) override
     {
+        return real().openSubfolder(folder, name, followLink, error);
+    }
+    bool makeSubfolder(int folder, const std::string& name) override
+    {
+        const fs::path path = pathOf(folder) / name;
         if (hit(Op::MakeFolder, path)) return false;
-        return real().makeFolder(path);
+        const bool made = real().makeSubfolder(folder, name);
+        if (made && afterMakeFolder) afterMakeFolder(path);
+        return made;
     }
-    std::unique_ptr<mtl::backup::RestoredFile> createRestored(const fs::path& target, const EntryStatus& existing) override
+    EntryStatus entryStatus(int folder, const std::string& name) override { return real().entryStatus(folder, name); }
+    std::optional<mtl::backup::LinkInfo> readLink(int folder, const std::string& name) override
     {
-        if (hit(Op::CreateRestored, target)) throw FileError("create refused: " + target.string());
-        return std::make_unique<Restored>(*this, target, real().createRestored(target, existing));
+        auto link = real().readLink(folder, name);
+        std::lock_guard lock(m_mutex);
+        if (const auto it = linkOwners.find((pathOf(folder) / name).string()); link && it != linkOwners.end()) {
+            link->owner = it->second;
+        }
+        return link;
     }
+    std::unique_ptr<mtl::backup::RestoredFile> createRestored(mtl::backup::FolderHandle folder, const std::string& name,
+                                                              const std::string& shown, const EntryStatus& existing) override
+    {
+        if (hit(Op::CreateRestored, shown)) throw FileError("create refused: " + shown);
+        if (beforeCreateRestored) beforeCreateRestored(shown);
+        return std::make_unique<Restored>(*this, shown, real().createRestored(std::move(folder), name, shown, existing));
+    }
+
+    // Where a folder descriptor stands now.
+    static fs::path pathOf(int folder)
+    {
+        std::error_code ec;
+        return fs::read_symlink("/proc/self/fd/" + std::to_string(folder), ec);
+    }
+    // Run between steps, to change the tree under the restore: right after a folder was made,
+    // and before a restored file is created (on the writer thread when there is one).
+    std::function<void(const fs::path& made)> afterMakeFolder;
+    std::function<void(const std::string& target)> beforeCreateRestored;
+    // The owner readLink reports for a link (by its full path), in place of the real one.
+    std::map<std::string, std::uint32_t> linkOwners;
     bool archiveAttribute(const fs::path& path) override { return archiveMarked.contains(path.string()); }
     void clearArchiveAttribute(const fs::path& path) override
     {
@@ -352,6 +388,82 @@ struct Recorder {
         std::vector<std::int32_t> result;
         for (const auto& e : errors) result.push_back(e.first);
         return result;
+    }
+};
+
+inline constexpr std::int32_t kStored = (40 << 25) | (6 << 21) | (15 << 16) | (12 << 11) | (30 << 5) | 10;  // 2020-06-15 12:30:20
+
+// --- Archives built by hand from the format --------------------------------------------
+
+inline std::string header(std::int32_t total, std::int32_t count, const std::string& title = "t")
+{
+    return int32Bytes(std::int32_t(title.size())) + title + int32Bytes(total) + int32Bytes(count);
+}
+
+inline std::string rawBlock(const std::string& content)
+{
+    std::string block = magic();
+    for (std::size_t at = 0; at < content.size(); at += 16384) {
+        const std::string piece = content.substr(at, 16384);
+        block += int32Bytes(-std::int32_t(piece.size())) + piece;
+    }
+    return block + int32Bytes(0);
+}
+
+inline std::string record(const std::string& name, std::int32_t date, const std::string& block)
+{
+    return int32Bytes(std::int32_t(name.size())) + name + int32Bytes(date) + block;
+}
+
+inline const std::string kEnd = int32Bytes(0);
+
+// A restore test's working set: a folder, the component over a FaultyFileSystem, its events.
+struct RestoreFixture {
+    mtl::test::TempDir dir;
+    mtl::test::FakeEventPump pump;
+    FaultyFileSystem files;
+    TBackupFile component{pump, nullptr, &files};
+    Recorder recorder;
+
+    // `threads` 0 restores on the calling thread only; 1 writes files on a second thread.
+    explicit RestoreFixture(int threads = 1)
+    {
+        recorder.attach(component);
+        component.setCompressionThreads(threads);
+    }
+    fs::path path(const std::string& name) const { return dir.path() / name; }
+    fs::path file(const std::string& name, const std::string& content, std::int32_t date = kStored)
+    {
+        const auto p = path(name);
+        fs::create_directories(p.parent_path());
+        mtl::test::writeFile(p, content);
+        setDosDate(p, date);
+        return p;
+    }
+    std::string archive(const std::string& bytes)
+    {
+        const auto p = path("a.mtb");
+        mtl::test::writeFile(p, bytes);
+        return p.string();
+    }
+    std::string backup(const std::vector<fs::path>& paths, bool identity = false)
+    {
+        std::vector<std::string> specs;
+        for (const auto& p : paths) specs.push_back(p.string());
+        component.SaveFileID = identity;
+        const auto archive = path("made.mtb").string();
+        EXPECT_TRUE(component.Backup(specs, archive));
+        recorder.progress.clear();
+        return archive;
+    }
+    // Files of a folder apart from the archives, relative names.
+    std::set<std::string> tree(const fs::path& root) const
+    {
+        std::set<std::string> names;
+        for (const auto& e : fs::recursive_directory_iterator(root)) {
+            if (!e.is_directory()) names.insert(fs::relative(e.path(), root).string());
+        }
+        return names;
     }
 };
 

@@ -11,82 +11,10 @@ using namespace mtl::test::backup;
 using mtl::TBackupFile;
 namespace bk = mtl::backup;
 
-constexpr std::int32_t kStored = (40 << 25) | (6 << 21) | (15 << 16) | (12 << 11) | (30 << 5) | 10;  // 2020-06-15 12:30:20
 constexpr std::int32_t kOlder = kStored - 1;   // two seconds earlier
 constexpr std::int32_t kNewer = kStored + 1;
 
-// --- Archives built by hand from the format --------------------------------------------
-
-std::string header(std::int32_t total, std::int32_t count, const std::string& title = "t")
-{
-    return int32Bytes(std::int32_t(title.size())) + title + int32Bytes(total) + int32Bytes(count);
-}
-
-std::string rawBlock(const std::string& content)
-{
-    std::string block = magic();
-    for (std::size_t at = 0; at < content.size(); at += 16384) {
-        const std::string piece = content.substr(at, 16384);
-        block += int32Bytes(-std::int32_t(piece.size())) + piece;
-    }
-    return block + int32Bytes(0);
-}
-
-std::string record(const std::string& name, std::int32_t date, const std::string& block)
-{
-    return int32Bytes(std::int32_t(name.size())) + name + int32Bytes(date) + block;
-}
-
-const std::string kEnd = int32Bytes(0);
-
-struct Fixture {
-    mtl::test::TempDir dir;
-    mtl::test::FakeEventPump pump;
-    FaultyFileSystem files;
-    TBackupFile component{pump, nullptr, &files};
-    Recorder recorder;
-
-    // `threads` 0 restores on the calling thread only; 1 writes files on a second thread.
-    explicit Fixture(int threads = 1)
-    {
-        recorder.attach(component);
-        component.setCompressionThreads(threads);
-    }
-    fs::path path(const std::string& name) const { return dir.path() / name; }
-    fs::path file(const std::string& name, const std::string& content, std::int32_t date = kStored)
-    {
-        const auto p = path(name);
-        fs::create_directories(p.parent_path());
-        mtl::test::writeFile(p, content);
-        setDosDate(p, date);
-        return p;
-    }
-    std::string archive(const std::string& bytes)
-    {
-        const auto p = path("a.mtb");
-        mtl::test::writeFile(p, bytes);
-        return p.string();
-    }
-    std::string backup(const std::vector<fs::path>& paths, bool identity = false)
-    {
-        std::vector<std::string> specs;
-        for (const auto& p : paths) specs.push_back(p.string());
-        component.SaveFileID = identity;
-        const auto archive = path("made.mtb").string();
-        EXPECT_TRUE(component.Backup(specs, archive));
-        recorder.progress.clear();
-        return archive;
-    }
-    // Files of a folder apart from the archives, relative names.
-    std::set<std::string> tree(const fs::path& root) const
-    {
-        std::set<std::string> names;
-        for (const auto& e : fs::recursive_directory_iterator(root)) {
-            if (!e.is_directory()) names.insert(fs::relative(e.path(), root).string());
-        }
-        return names;
-    }
-};
+using Fixture = RestoreFixture;
 
 TEST(BackupRestoreRules, EachRuleAgainstWhatStandsAtTheTarget)
 {
@@ -326,7 +254,7 @@ TEST_P(BackupRestoreBoth, FailuresOfTheFileSystem)
         {"target cannot be created", Op::CreateRestored, {1}, false, {"x/a.txt"}},
         {"target cannot be written", Op::WriteRestored, {1}, false, {"x/a.txt"}},
         {"target cannot replace the old file", Op::CommitRestored, {1}, false, {"x/a.txt"}},
-        {"folder cannot be made: the file is passed over", Op::MakeFolder, {}, true, {"x/a.txt", "x/second.txt"}},
+        {"folder cannot be made: that file fails, the rest goes on", Op::MakeFolder, {1}, false, {"x/a.txt", "x/second.txt"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -341,6 +269,7 @@ TEST_P(BackupRestoreBoth, FailuresOfTheFileSystem)
         EXPECT_EQ(f.component.FilesDone(), int(c.restored.size()));
         // Nothing after the failing file, and no temporary file left.
         EXPECT_EQ(f.tree(f.path("dest")), c.restored);
+        EXPECT_EQ(f.component.refusedFiles(), std::vector<std::string>{f.path("dest/x/new/first.txt").string()});
     }
 }
 

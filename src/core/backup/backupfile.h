@@ -83,6 +83,10 @@ public:
     const std::string& CurrentFile() const { return m_currentFile; }
     bool Busy() const { return m_busy; }
     std::int32_t ErrorCode() const { return m_errorCode; }
+    // The files the last Restore could not write back, in archive order: a name leading out
+    // of the destination, a refused link on the way, a folder that could not be made, a file
+    // that could not be written. Any of them makes Restore return false.
+    const std::vector<std::string>& refusedFiles() const { return m_refusedFiles; }
 
     // --- Operations (synchronous; never start one while Busy) ---------------------------
     // Stores every collected file; true only when the end record was written. Throws
@@ -90,7 +94,8 @@ public:
     // (nothing written yet), and when a record's name cannot be written.
     bool Backup(std::span<const std::string> fileSpecs, const std::string& archiveName);
     // Writes files back, to their stored paths when `destination` is empty. False at once,
-    // with no event, when the archive does not exist. Throws FileError when the header
+    // with no event, when the archive does not exist; false too when any file could not be
+    // written back (refusedFiles names them; the others are restored). Throws FileError when the header
     // cannot be read, when a passed-over block is no data block, when a record cannot be read
     // and when continuing on a further volume fails.
     bool Restore(const std::string& archiveName, const std::string& destination);
@@ -134,6 +139,7 @@ private:
     bool m_busy = false;
     bool m_continue = false;
     std::int32_t m_errorCode = 0;
+    std::vector<std::string> m_refusedFiles;
 };
 
 } // namespace mtl

@@ -5,7 +5,9 @@
 #include "core/common/fileio.h"
 
 #include <algorithm>
+#include <optional>
 #include <cerrno>
+#include <climits>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -191,13 +193,40 @@ private:
     std::uint64_t m_position = 0;
 };
 
+// Creates an archive volume without ever writing through what stood at its name: the file is
+// made exclusively and without following a link, in the folder opened once here (the user
+// named that folder, so links on the way to it are followed). An older file or link at the
+// name is removed first; truncating it instead would also empty every other name of that file,
+// or the file a link there leads to.
+UniqueFd createExclusive(const fs::path& path)
+{
+    const std::string name = path.filename().string();
+    if (name.empty() || name == "." || name == "..") fail("Nie można utworzyć pliku", path, EISDIR);
+    const UniqueFd folder = openFolder(path.parent_path());
+    if (!folder) fail("Nie można utworzyć pliku", path, errno);
+    std::optional<mode_t> replacedMode;
+    // Someone who keeps putting something back at the name wins after a few rounds: the
+    // archive is then not made rather than written where it should not be.
+    for (int attempt = 0; attempt < 8; ++attempt) {
+        UniqueFd fd(::openat(folder.get(), name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666));
+        if (fd) {
+            if (replacedMode) keepPermissions(fd.get(), *replacedMode);
+            return fd;
+        }
+        if (errno != EEXIST) fail("Nie można utworzyć pliku", path, errno);
+        struct stat st {};
+        if (::fstatat(folder.get(), name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) continue;  // gone again
+        // A folder, a FIFO or a device at the name is not an older archive.
+        if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) fail("Nie można utworzyć pliku", path, EEXIST);
+        if (S_ISREG(st.st_mode)) replacedMode = st.st_mode;
+        if (::unlinkat(folder.get(), name.c_str(), 0) != 0 && errno != ENOENT) fail("Nie można utworzyć pliku", path, errno);
+    }
+    fail("Nie można utworzyć pliku", path, EEXIST);
+}
+
 class SystemArchiveWriter final : public WritableFile {
 public:
-    explicit SystemArchiveWriter(const fs::path& path) : m_writer(path, kIoBufferSize)
-    {
-        m_fd = UniqueFd(::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666));
-        if (m_fd.get() < 0) fail("Nie można utworzyć pliku", path, errno);
-    }
+    explicit SystemArchiveWriter(const fs::path& path) : m_writer(path, kIoBufferSize), m_fd(createExclusive(path)) {}
     ~SystemArchiveWriter() override
     {
         try {
@@ -217,13 +246,15 @@ private:
 
 class SystemRestoredFile final : public RestoredFile {
 public:
-    SystemRestoredFile(const fs::path& target, const EntryStatus& existing)
-        : m_target(target), m_writer(target, kRestoreBufferSize), m_folder(openFolder(target.parent_path()))
+    SystemRestoredFile(FolderHandle folder, const std::string& name, const std::string& shown,
+                       const EntryStatus& existing)
+        : m_folder(std::move(folder)), m_name(name), m_shown(shown), m_writer(shown, kRestoreBufferSize),
+          m_replaces(existing.exists())
     {
-        // The temporary file and the rename at commit both happen in the folder opened here.
-        int error = m_folder ? 0 : errno;
-        if (m_folder) m_temp = TempFile::create(m_folder.get(), ".mtl-restore-", error);
-        if (!m_temp.valid()) fail("Nie można utworzyć pliku", target, error);
+        // The temporary file and the rename at commit both happen in the folder held here.
+        int error = 0;
+        m_temp = TempFile::create(m_folder->get(), ".mtl-restore-", error);
+        if (!m_temp.valid()) fail("Nie można utworzyć pliku", m_shown, error);
         // A replaced file keeps its permissions (and, when we may, its owner). Neither is worth
         // failing the restore for: the restored content matters more.
         if (existing.kind == EntryKind::File) {
@@ -243,14 +274,18 @@ public:
             const struct timespec times[2] = {{0, UTIME_OMIT}, {*when, 0}};
             ::futimens(m_temp.fd(), times);
         }
-        if (const int error = m_temp.replace(m_target.filename().string()))
-            fail("Nie można zapisać pliku", m_target, error);
+        // A file that replaces another is on disk before it takes the name, so a crash leaves
+        // the old file or the whole new one. A new name puts nothing at risk, and flushing
+        // each of thousands of small files would make a restore ten times slower.
+        if (m_replaces && ::fsync(m_temp.fd()) != 0) fail("Nie można zapisać pliku", m_shown, errno);
+        if (const int error = m_temp.replace(m_name)) fail("Nie można zapisać pliku", m_shown, error);
     }
 
 private:
-    fs::path m_target;
+    FolderHandle m_folder;
+    std::string m_name, m_shown;
     BufferedWriter m_writer;
-    UniqueFd m_folder;
+    bool m_replaces;
     TempFile m_temp;  // after the folder it lives in; removed unless committed
 };
 
@@ -331,15 +366,43 @@ public:
         return pattern;
     }
     bool removeFile(const fs::path& path) override { return ::unlink(path.c_str()) == 0; }
-    bool makeFolder(const fs::path& path) override
+    UniqueFd openFolderPath(const fs::path& path, int& error) override
     {
-        if (::mkdir(path.c_str(), 0777) == 0) return true;
-        struct stat st {};
-        return errno == EEXIST && ::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        UniqueFd fd(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
+        error = fd ? 0 : errno;
+        return fd;
     }
-    std::unique_ptr<RestoredFile> createRestored(const fs::path& target, const EntryStatus& existing) override
+    UniqueFd openSubfolder(int folder, const std::string& name, bool followLink, int& error) override
     {
-        return std::make_unique<SystemRestoredFile>(target, existing);
+        // O_PATH: only a base for the *at calls, so a folder that may be searched but not
+        // listed still serves.
+        const int flags = O_PATH | O_DIRECTORY | O_CLOEXEC | (followLink ? 0 : O_NOFOLLOW);
+        UniqueFd fd(::openat(folder, name.c_str(), flags));
+        error = fd ? 0 : errno;
+        return fd;
+    }
+    bool makeSubfolder(int folder, const std::string& name) override { return ::mkdirat(folder, name.c_str(), 0777) == 0; }
+    EntryStatus entryStatus(int folder, const std::string& name) override
+    {
+        struct stat st {};
+        if (::fstatat(folder, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) return {};
+        return statusFrom(st);
+    }
+    std::optional<LinkInfo> readLink(int folder, const std::string& name) override
+    {
+        const UniqueFd link(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+        struct stat st {};
+        if (!link || ::fstat(link.get(), &st) != 0 || !S_ISLNK(st.st_mode)) return std::nullopt;
+        std::string target(PATH_MAX, '\0');
+        const ssize_t n = ::readlinkat(link.get(), "", target.data(), target.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= target.size()) return std::nullopt;
+        target.resize(static_cast<std::size_t>(n));
+        return LinkInfo{static_cast<std::uint32_t>(st.st_uid), std::move(target)};
+    }
+    std::unique_ptr<RestoredFile> createRestored(FolderHandle folder, const std::string& name, const std::string& shown,
+                                                 const EntryStatus& existing) override
+    {
+        return std::make_unique<SystemRestoredFile>(std::move(folder), name, shown, existing);
     }
     bool archiveAttribute(const fs::path&) override { return false; }
     void clearArchiveAttribute(const fs::path&) override {}

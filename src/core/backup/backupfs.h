@@ -1,12 +1,17 @@
 // Every file operation of the archive component goes through BackupFileSystem, so that a test
 // can make any one of them fail (tests run as root, where permissions cannot make a file
 // unreadable). The system implementation works on POSIX descriptors; the in-memory streams
-// serve the owner's ReadStream and WriteStream and the tests.
+// serve the owner's ReadStream and WriteStream and the tests. A restore reaches its folders
+// one level at a time from folders it holds open and never goes through a path twice, so a
+// folder swapped for a link meanwhile cannot send its files elsewhere.
 #pragma once
+
+#include "core/common/uniquefd.h"
 
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -56,6 +61,17 @@ public:
     }
 };
 
+// A folder held open. What is made through it lands in that folder, wherever its path leads by
+// then; the restore and its writer thread share it.
+using FolderHandle = std::shared_ptr<const UniqueFd>;
+
+// A symbolic link read through one descriptor of it, so that owner and target belong to the
+// same link even when the name is replaced meanwhile.
+struct LinkInfo {
+    std::uint32_t owner = 0;
+    std::string target;
+};
+
 // A file being stored: its size and date as it was opened, and reading at an offset, which
 // may run on several threads at once. Failures throw mtl::FileError.
 class SourceFile {
@@ -67,10 +83,10 @@ public:
     virtual std::size_t readAt(std::uint64_t offset, std::span<unsigned char> into) = 0;
 };
 
-// A restored file, written under a temporary name beside its target. commit() sets its date,
-// closes it and renames it over the target, so whatever stood there (a symbolic link too) is
-// replaced, never followed; without commit() the temporary file is removed and the target
-// stays as it was.
+// A restored file, written under a temporary name in its target's folder. commit() sets its
+// date, flushes it to disk, closes it and renames it over the target in that same folder, so
+// whatever stood there (a symbolic link too) is replaced, never followed; without commit() the
+// temporary file is removed and the target stays as it was.
 class RestoredFile : public WritableFile {
 public:
     virtual void commit(std::int32_t date) = 0;
@@ -90,18 +106,32 @@ public:
     // opened.
     virtual std::unique_ptr<SourceFile> openSource(const std::filesystem::path& path) = 0;
     virtual std::unique_ptr<ReadableFile> openArchive(const std::filesystem::path& path) = 0;
-    // Creates the file, replacing an existing one.
+    // Creates a new file. Whatever stands at the name (an older archive, a link) is removed
+    // first, never written through or truncated: another name of the same file, or the file
+    // a link leads to, stays as it was. A replaced regular file's permissions are kept.
     virtual std::unique_ptr<WritableFile> createArchive(const std::filesystem::path& path) = 0;
     // A new file in the system temporary folder whose name begins with `prefix`, holding
     // `bytes`; returns its path.
     virtual std::filesystem::path writeTempFile(std::string_view prefix, std::string_view bytes) = 0;
     virtual bool removeFile(const std::filesystem::path& path) = 0;
-    // Creates one folder; true when a folder stands at the path afterwards.
-    virtual bool makeFolder(const std::filesystem::path& path) = 0;
-    // `existing` is what stands at the target now (linkStatus), which the caller has already
-    // looked at: a replaced file keeps its permissions.
-    virtual std::unique_ptr<RestoredFile> createRestored(const std::filesystem::path& target,
-                                                         const EntryStatus& existing) = 0;
+
+    // --- The restore's folders: each reached from one held open -------------------------
+    // Opens a folder by its path, following links (where a walk begins: "/" or the current
+    // folder). Invalid, with the errno in `error`, when it cannot.
+    virtual UniqueFd openFolderPath(const std::filesystem::path& path, int& error) = 0;
+    // The folder `name` in `folder`. Without `followLink` a link there is not followed: the
+    // result is invalid with `error` ELOOP or ENOTDIR; ENOENT when nothing stands there.
+    virtual UniqueFd openSubfolder(int folder, const std::string& name, bool followLink, int& error) = 0;
+    // Makes the folder `name` in `folder`; true when this call made it.
+    virtual bool makeSubfolder(int folder, const std::string& name) = 0;
+    // What stands at `name` in `folder`, the entry itself.
+    virtual EntryStatus entryStatus(int folder, const std::string& name) = 0;
+    // The link `name` in `folder`; nothing when no link stands there.
+    virtual std::optional<LinkInfo> readLink(int folder, const std::string& name) = 0;
+    // A file `name` restored into `folder`; `shown` is its path for messages. `existing` is
+    // what entryStatus found at the name: a replaced file keeps its permissions.
+    virtual std::unique_ptr<RestoredFile> createRestored(FolderHandle folder, const std::string& name,
+                                                         const std::string& shown, const EntryStatus& existing) = 0;
 
     // The Windows archive attribute; Linux has none, so it is never set and clearing it
     // changes nothing.

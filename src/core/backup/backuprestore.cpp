@@ -16,6 +16,7 @@
 #include <optional>
 #include <utility>
 #include <unordered_set>
+#include <unistd.h>
 
 namespace mtl {
 
@@ -77,16 +78,17 @@ struct TBackupFile::RestoreRun {
     std::optional<Pending> pending;
     std::optional<RestoreWriter> writer;
     int volume = 1;
-    // Folders already made or checked in this run: files of one folder follow each other,
-    // and checking every level again for each of them would cost more than the writing.
-    std::unordered_set<std::string> readyFolders;
-    // Folders this run created (with a final "/"), and what it has put into them since:
-    // in such a folder nothing else can stand at a target, so it need not be looked up.
-    std::unordered_set<std::string> madeFolders;
+    // The folders of the targets, held open: files of one folder follow each other, and
+    // reaching every level again for each of them would cost more than the writing.
+    RestoreFolders folders;
+    // What this run has put into folders it created: in such a folder nothing else can stand
+    // at a target, so it need not be looked up.
     std::unordered_set<std::string> madeEntries;
+    bool writerFailureNamed = false;
 
     RestoreRun(TBackupFile& component, const std::string& name, std::string dest)
-        : c(component), archiveName(name), destination(std::move(dest)), toStream(name == kStreamName)
+        : c(component), archiveName(name), destination(std::move(dest)), toStream(name == kStreamName),
+          folders(c.m_files, destination, static_cast<std::uint32_t>(::geteuid()))
     {
     }
 
@@ -100,8 +102,10 @@ struct TBackupFile::RestoreRun {
     void continueOnNextVolume(const ArchiveRecord& record);
     void skipBlock();
     void writeContent(Pending& file, std::span<const unsigned char> bytes);
-    // What stands at a target (the entry itself, links not followed).
-    EntryStatus lookUp(const std::string& target) const;
+    // What stands at a target in its folder (the entry itself, links not followed).
+    EntryStatus lookUp(const FolderFound& folder, const std::string& target) const;
+    // A file that cannot be written back: named, reported at the end, the rest goes on.
+    void refuse(const std::string& target);
     // Raises OnFileRestored, then puts a complete file in place of its target, or drops it.
     void finishPending(bool complete);
     // Counts what the writer thread has written and takes over its failure.
@@ -110,11 +114,38 @@ struct TBackupFile::RestoreRun {
     void waitForQueued(const std::string& path, bool onTheWay);
 };
 
+namespace {
+
+// The folder of a target, with its final "/" (empty for the current folder), and its name.
+std::string folderOf(const std::string& target)
+{
+    return target.substr(0, target.rfind('/') + 1);
+}
+
+std::string nameOf(const std::string& target)
+{
+    return target.substr(target.rfind('/') + 1);
+}
+
+} // namespace
+
 void TBackupFile::RestoreRun::absorbWriter()
 {
     if (!writer) return;
     c.m_filesDone += writer->takeWritten();
-    if (writer->failed()) c.fail(kErrReadData);
+    if (!writer->failed()) return;
+    c.fail(kErrReadData);
+    if (!writerFailureNamed) {
+        writerFailureNamed = true;
+        c.m_refusedFiles.push_back(writer->failedFile());
+    }
+}
+
+void TBackupFile::RestoreRun::refuse(const std::string& target)
+{
+    c.m_errorCode = kErrReadData;
+    c.m_refusedFiles.push_back(target);
+    skipBlock();
 }
 
 void TBackupFile::RestoreRun::waitForQueued(const std::string& path, bool onTheWay)
@@ -130,11 +161,12 @@ void TBackupFile::RestoreRun::waitForQueued(const std::string& path, bool onTheW
     absorbWriter();
 }
 
-EntryStatus TBackupFile::RestoreRun::lookUp(const std::string& target) const
+EntryStatus TBackupFile::RestoreRun::lookUp(const FolderFound& folder, const std::string& target) const
 {
-    const std::string folder = target.substr(0, target.rfind('/') + 1);
-    if (madeFolders.contains(folder) && !madeEntries.contains(target)) return {};
-    return c.m_files.linkStatus(target);
+    // No folder yet: nothing stands at the target.
+    if (folder.state != FolderState::Ready) return {};
+    if (folder.made && !madeEntries.contains(target)) return {};
+    return c.m_files.entryStatus(folder.folder->get(), nameOf(target));
 }
 
 void TBackupFile::RestoreRun::writeContent(Pending& file, std::span<const unsigned char> bytes)
@@ -176,6 +208,7 @@ void TBackupFile::RestoreRun::finishPending(bool complete)
         ++c.m_filesDone;
     } catch (const std::exception&) {
         c.fail(kErrReadData);
+        c.m_refusedFiles.push_back(file.target);
     }
 }
 
@@ -198,57 +231,54 @@ void TBackupFile::RestoreRun::restoreRecord(const ArchiveRecord& record)
     const RestoreTarget target = restoreTarget(record.name, destination, c.RestoreFullPath);
     c.m_currentFile = target.path;
     if (!identity && target.refused) {
-        // Refused for this file only: the error is reported at the end, the rest goes on.
-        c.m_errorCode = kErrReadData;
-        skipBlock();
+        refuse(target.path);
         return;
     }
 
-    if (!identity) waitForQueued(c.m_currentFile, false);
-    EntryStatus existing = identity ? EntryStatus{} : lookUp(c.m_currentFile);
+    FolderFound folder;
+    EntryStatus existing;
+    if (!identity) {
+        waitForQueued(c.m_currentFile, false);
+        folder = folders.find(folderOf(c.m_currentFile), false);
+        existing = lookUp(folder, c.m_currentFile);
+    }
     bool decision = !identity && restoreDecision(c.RestoreMode, existing, record.date);
     if (!identity && c.OnRestoreFile) {
         const std::string before = c.m_currentFile;
         c.OnRestoreFile(c, c.m_currentFile, record.date, decision);
         if (c.m_currentFile != before) {
             waitForQueued(c.m_currentFile, false);
-            existing = lookUp(c.m_currentFile);
+            folder = folders.find(folderOf(c.m_currentFile), false);
+            existing = lookUp(folder, c.m_currentFile);
         }
     }
-    if (decision) {
-        const std::string folder = c.m_currentFile.substr(0, c.m_currentFile.rfind('/') + 1);
-        FolderState folders = FolderState::Ready;
-        if (!readyFolders.contains(folder)) {
-            waitForQueued(folder.substr(0, folder.size() - 1), true);
-            std::vector<std::string> made;
-            folders = prepareFolders(c.m_files, c.m_currentFile, destination, &made);
-            if (folders == FolderState::Ready) readyFolders.insert(folder);
-            for (auto& path : made) {
-                madeEntries.insert(path);
-                madeFolders.insert(std::move(path) + "/");
-            }
-        }
-        if (folders == FolderState::Refused) {
-            c.m_errorCode = kErrReadData;
-            skipBlock();
-            return;
-        }
-        decision = folders == FolderState::Ready;
+    if (decision && folder.state == FolderState::Missing) {
+        const std::string path = folderOf(c.m_currentFile);
+        if (!path.empty()) waitForQueued(path.substr(0, path.size() - 1), true);
+        std::vector<std::string> made;
+        folder = folders.find(path, true, &made);
+        for (auto& entry : made) madeEntries.insert(std::move(entry));
+    }
+    if (decision && folder.state != FolderState::Ready) {
+        refuse(c.m_currentFile);
+        return;
     }
     if (!decision) {
         skipBlock();
         return;
     }
 
+    const std::string name = nameOf(c.m_currentFile);
     try {
-        pending = Pending{writer ? nullptr : c.m_files.createRestored(c.m_currentFile, existing), {},
-                          c.m_currentFile, record.date};
+        pending = Pending{writer ? nullptr : c.m_files.createRestored(folder.folder, name, c.m_currentFile, existing),
+                          {}, c.m_currentFile, record.date};
     } catch (const std::exception&) {
         c.fail(kErrReadData);
+        c.m_refusedFiles.push_back(c.m_currentFile);
         return;
     }
     madeEntries.insert(c.m_currentFile);
-    if (writer) writer->begin(c.m_currentFile, existing);
+    if (writer) writer->begin(c.m_currentFile, folder.folder, name, existing);
     Sink sink(*this, &*pending);
     try {
         if (reader->readBlock(sink) == ArchiveReader::BlockEnd::Stopped) finishPending(false);
@@ -261,6 +291,7 @@ void TBackupFile::RestoreRun::restoreRecord(const ArchiveRecord& record)
         finishPending(false);
     } catch (const FileError&) {
         c.fail(kErrReadData);
+        c.m_refusedFiles.push_back(c.m_currentFile);
         finishPending(false);
     }
 }
@@ -351,6 +382,7 @@ bool TBackupFile::Restore(const std::string& archiveName, const std::string& des
     if (!dest.empty() && dest.back() != '/') dest += '/';
     m_errorCode = 0;
     m_filesDone = 0;
+    m_refusedFiles.clear();
     m_continue = true;
 
     RestoreRun run(*this, archiveName, dest);

@@ -66,9 +66,9 @@ void RestoreWriter::push(Job job)
     if (m_jobs.size() >= kWakeJobs) m_changed.notify_all();
 }
 
-void RestoreWriter::begin(std::string target, const EntryStatus& existing)
+void RestoreWriter::begin(std::string target, FolderHandle folder, std::string name, const EntryStatus& existing)
 {
-    push({Job::Kind::Begin, std::move(target), 0, nullptr, existing});
+    push({Job::Kind::Begin, std::move(target), 0, nullptr, existing, std::move(folder), std::move(name)});
 }
 
 void RestoreWriter::data(std::unique_ptr<Block> block)
@@ -106,6 +106,12 @@ bool RestoreWriter::failed()
     return m_failed;
 }
 
+std::string RestoreWriter::failedFile()
+{
+    std::lock_guard lock(m_mutex);
+    return m_failedFile;
+}
+
 int RestoreWriter::takeWritten()
 {
     std::lock_guard lock(m_mutex);
@@ -130,6 +136,7 @@ void RestoreWriter::run()
         batch.swap(m_jobs);
         m_busy = true;
         bool failed = m_failed;
+        std::string failedFile;
         lock.unlock();
 
         int written = 0;
@@ -137,7 +144,9 @@ void RestoreWriter::run()
             if (!failed) {
                 try {
                     switch (job.kind) {
-                    case Job::Kind::Begin: file = m_files.createRestored(job.target, job.existing); break;
+                    case Job::Kind::Begin:
+                        file = m_files.createRestored(std::move(job.folder), job.name, job.target, job.existing);
+                        break;
                     case Job::Kind::Data:
                         if (file) file->write(std::span(job.block->bytes.data(), job.block->size));
                         break;
@@ -152,6 +161,7 @@ void RestoreWriter::run()
                     }
                 } catch (const std::exception&) {
                     failed = true;
+                    failedFile = job.target;
                     file.reset();
                 }
             }
@@ -167,6 +177,7 @@ void RestoreWriter::run()
         lock.lock();
         m_busy = false;
         m_failed = failed;
+        if (!failedFile.empty()) m_failedFile = std::move(failedFile);
         m_written += written;
         for (const Job& job : batch) {
             const bool ends = job.kind == Job::Kind::Commit || job.kind == Job::Kind::Abort;

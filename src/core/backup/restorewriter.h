@@ -41,8 +41,9 @@ public:
     // A block not sent after all.
     void giveBack(std::unique_ptr<Block> block);
 
-    // A file for `target`: its content follows in data() calls, then commit() or abort().
-    void begin(std::string target, const EntryStatus& existing);
+    // A file `name` in `folder`, shown as `target`: its content follows in data() calls,
+    // then commit() or abort().
+    void begin(std::string target, FolderHandle folder, std::string name, const EntryStatus& existing);
     void data(std::unique_ptr<Block> block);
     void commit(std::int32_t date);
     void abort();
@@ -51,6 +52,8 @@ public:
     // Whether a queued file will be written at `path`.
     bool queued(const std::string& path);
     bool failed();
+    // The file whose writing failed (empty when none did).
+    std::string failedFile();
     // Files written since the last call.
     int takeWritten();
 
@@ -62,6 +65,8 @@ private:
         std::int32_t date = 0;
         std::unique_ptr<Block> block;
         EntryStatus existing;
+        FolderHandle folder;
+        std::string name;
     };
     void push(Job job);
     void run();
@@ -76,6 +81,7 @@ private:
     bool m_busy = false;
     bool m_flush = false;  // someone waits for the thread
     bool m_failed = false;
+    std::string m_failedFile;
     bool m_ending = false;
     int m_written = 0;
     std::string m_current;  // the target of the file being streamed in

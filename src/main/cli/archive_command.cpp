@@ -360,6 +360,8 @@ int restoreCommand(Args args)
     bool failed = false;
     reportErrorsTo(component, failed);
     if (!component.Restore(archive, destination)) {
+        // Every file left unwritten is named; the others were restored.
+        for (const auto& file : component.refusedFiles()) printError("not restored: " + file);
         if (!failed) printError("the restore did not finish");
         return 1;
     }
