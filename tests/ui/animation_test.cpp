@@ -6,6 +6,7 @@
 #include <QFile>
 #include <QImage>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
 
 #include <cstdint>
@@ -73,8 +74,9 @@ private slots:
         QCOMPARE(control.frameCount(), 4);
         QCOMPARE(control.currentFrame(), 0);
         QCOMPARE(control.sizeHint(), QSize(6, 4));
+        // Nothing moves the frames until the control is made active: its timer stands.
         QVERIFY(!control.isActive());
-        QTest::qWait(100);  // five frame times
+        QCOMPARE(control.frameInterval(), 20);
         QCOMPARE(control.currentFrame(), 0);
         QCOMPARE(blueColumn(control), 1);
     }
@@ -100,18 +102,38 @@ private slots:
         QVERIFY(control.open(m_file));
         control.setActive(true);
         QVERIFY(control.isActive());
-        QTRY_VERIFY_WITH_TIMEOUT(control.currentFrame() == 2, 2000);
-        // It wraps round after the last frame.
-        QTRY_VERIFY_WITH_TIMEOUT(control.currentFrame() == 0, 2000);
-        QTRY_VERIFY_WITH_TIMEOUT(control.currentFrame() == 1, 2000);
+        // The frame timer's steps, driven here instead of waiting for the clock: it wraps
+        // round after the last frame.
+        for (int expected : {1, 2, 3, 0, 1}) {
+            control.showNextFrame();
+            QCOMPARE(control.currentFrame(), expected);
+        }
 
-        // No event runs between the check above and the stop, so the frame is still 1.
+        // Stopped, the timer stands and the frame stays where it was.
         control.setActive(false);
         QVERIFY(!control.isActive());
         QCOMPARE(control.currentFrame(), 1);
-        QTest::qWait(100);
-        QCOMPARE(control.currentFrame(), 1);
         QCOMPARE(blueColumn(control), 2);
+        // Made active again, it goes on from there rather than from the first frame.
+        control.setActive(true);
+        control.showNextFrame();
+        QCOMPARE(control.currentFrame(), 2);
+    }
+
+    void frameTimerStepsTheFrames()
+    {
+        AnimationControl control;
+        QVERIFY(control.open(m_file));
+        auto* timer = control.findChild<QTimer*>(QStringLiteral("frameTimer"));
+        QVERIFY(timer);
+        control.setActive(true);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 20);
+        // One timeout is one step, without waiting for the clock to bring it.
+        QVERIFY(QMetaObject::invokeMethod(timer, "timeout"));
+        QCOMPARE(control.currentFrame(), 1);
+        control.setActive(false);
+        QVERIFY(!timer->isActive());
     }
 
     void reopeningStopsAndShowsTheFirstFrame()
@@ -119,7 +141,8 @@ private slots:
         AnimationControl control;
         QVERIFY(control.open(m_file));
         control.setActive(true);
-        QTRY_VERIFY_WITH_TIMEOUT(control.currentFrame() != 0, 2000);
+        control.showNextFrame();
+        QCOMPARE(control.currentFrame(), 1);
         QVERIFY(control.open(m_file));
         QVERIFY(!control.isActive());
         QCOMPARE(control.currentFrame(), 0);

@@ -37,8 +37,11 @@ std::vector<QImage> toImages(const AviAnimation& animation)
 AnimationControl::AnimationControl(QWidget* parent)
     : QWidget(parent)
 {
+    // A child under its own name, so the frame steps can be driven without a clock.
+    m_timer.setParent(this);
+    m_timer.setObjectName(QStringLiteral("frameTimer"));
     m_timer.setTimerType(Qt::PreciseTimer);
-    connect(&m_timer, &QTimer::timeout, this, &AnimationControl::advance);
+    connect(&m_timer, &QTimer::timeout, this, &AnimationControl::showNextFrame);
 }
 
 bool AnimationControl::open(const QString& fileName)
@@ -94,7 +97,7 @@ void AnimationControl::paintEvent(QPaintEvent* event)
     painter.drawImage(QPoint((width() - frame.width()) / 2, (height() - frame.height()) / 2), frame);
 }
 
-void AnimationControl::advance()
+void AnimationControl::showNextFrame()
 {
     if (m_frames.empty()) return;
     m_current = (m_current + 1) % frameCount();

@@ -24,6 +24,11 @@ public:
 
     void setActive(bool active);
     bool isActive() const { return m_timer.isActive(); }
+    // The frame timer's step: the next frame, after the last one the first again. The timer
+    // runs it at the file's frame rate while the control is active.
+    void showNextFrame();
+    // The frame rate's interval, in milliseconds.
+    int frameInterval() const { return m_timer.interval(); }
     int frameCount() const { return int(m_frames.size()); }
     int currentFrame() const { return m_current; }
     QSize sizeHint() const override;
@@ -32,7 +37,6 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    void advance();
 
     QString m_fileName;
     std::vector<QImage> m_frames;
