@@ -12,6 +12,7 @@
 
 #include <QApplication>
 
+#include <algorithm>
 #include <exception>
 
 int main(int argc, char** argv)
@@ -31,8 +32,9 @@ int main(int argc, char** argv)
 
         mtl::ui::prepareFirstStart(registry);
 
-        std::vector<std::string> arguments;
-        for (const QString& argument : QApplication::arguments().mid(1)) arguments.push_back(argument.toStdString());
+        // The folder to scan comes as the exact bytes it was given (Qt's own list of arguments
+        // would decode it through the locale). Qt has taken its own options out of argv.
+        std::vector<std::string> arguments(argv + std::min(argc, 1), argv + argc);
 
         mtl::ui::Program program(services, std::move(arguments));
         QObject::connect(&program.searchForm(), &TSearchForm::endRequested, &app, &QApplication::quit,
