@@ -414,7 +414,9 @@ TEST(BackupRun, WhatStandsAtTheArchivesNameIsReplacedNeverWrittenThrough)
         const auto read = readIndependently(volumesOf(f.archive()));
         ASSERT_EQ(read.files.size(), 1u);
         EXPECT_EQ(read.files[0].content, mtl::test::readFile(source));
-        if (c.kind == OlderArchive) EXPECT_EQ(fs::status(at).permissions() & fs::perms::all, fs::perms(0640));
+        if (c.kind == OlderArchive) {
+            EXPECT_EQ(fs::status(at).permissions() & fs::perms::all, fs::perms(0640));
+        }
     }
 }
 

@@ -284,7 +284,9 @@ TEST_F(CliOutput, ListShowsTheRecordsAndReportsAnIdentityListThatDisagrees)
             EXPECT_NE(run.err.find("only in the identity list: " + path + "\n"), std::string::npos) << c.name << run.err;
         for (const auto& path : c.onlyStored)
             EXPECT_NE(run.err.find("only in the records: " + path + "\n"), std::string::npos) << c.name << run.err;
-        if (agree) EXPECT_EQ(run.err, "") << c.name;
+        if (agree) {
+            EXPECT_EQ(run.err, "") << c.name;
+        }
 
         run = runCli(scratch, {"archive", "test", archive});
         EXPECT_EQ(run.status, agree ? 0 : 3) << c.name << ": " << run.err;

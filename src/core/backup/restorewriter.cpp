@@ -73,17 +73,17 @@ void RestoreWriter::begin(std::string target, FolderHandle folder, std::string n
 
 void RestoreWriter::data(std::unique_ptr<Block> block)
 {
-    push({Job::Kind::Data, {}, 0, std::move(block), {}});
+    push({Job::Kind::Data, {}, 0, std::move(block), {}, {}, {}});
 }
 
 void RestoreWriter::commit(std::int32_t date)
 {
-    push({Job::Kind::Commit, {}, date, nullptr, {}});
+    push({Job::Kind::Commit, {}, date, nullptr, {}, {}, {}});
 }
 
 void RestoreWriter::abort()
 {
-    push({Job::Kind::Abort, {}, 0, nullptr, {}});
+    push({Job::Kind::Abort, {}, 0, nullptr, {}, {}, {}});
 }
 
 void RestoreWriter::drain()
