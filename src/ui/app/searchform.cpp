@@ -1,6 +1,7 @@
 #include "ui/app/searchform.h"
 
 #include "ui/app/settingsstore.h"
+#include "ui/backup/backupfolders.h"
 #include "ui/filters/form8.h"
 #include "ui/platform/errorreport.h"
 #include "ui/platform/guardedconnect.h"
@@ -93,6 +94,7 @@ void TSearchForm::createSubsystems()
                            {*this, left, counters, status, panels, scanTab, modeTab, ignoreTab, settingsTab, menus,
                             components, hidden},
                            *ignoreLists, this);
+    backupFolders = new BackupFoldersControl(m_services, {restoreTab, settingsTab, pages}, this);
     connect(scan, &ScanControl::endRequested, this, &TSearchForm::endRequested);
 }
 

@@ -39,6 +39,7 @@ struct ScanMode;
 }
 
 namespace mtl::ui {
+class BackupFoldersControl;
 class FoundListControl;
 class IgnoreListsControl;
 class ScanControl;
@@ -99,6 +100,7 @@ public:
     mtl::ui::FoundListControl* foundList = nullptr;
     mtl::ui::IgnoreListsControl* ignoreLists = nullptr;
     mtl::ui::ScanControl* scan = nullptr;
+    mtl::ui::BackupFoldersControl* backupFolders = nullptr;
 
 signals:
     // Ends the program; the program entry connects it to the application's quit.
