@@ -623,7 +623,7 @@ private slots:
         QVERIFY(!fullList->item(0)->data(Qt::CheckStateRole).isValid());
         QCOMPARE(fullList->palette().color(QPalette::Base), QColor(Qt::black));
 
-        TForm9 form9;
+        TForm9 form9(f->platform.services());
         QCOMPARE(form9.objectName(), QStringLiteral("TForm9"));
         QCOMPARE(form9.minimumSize(), QSize(582, 486));
         QCOMPARE(form9.maximumSize(), QSize(582, 486));

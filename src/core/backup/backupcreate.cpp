@@ -107,7 +107,7 @@ void TBackupFile::BackupRun::changeVolume()
     const std::string name = continuationName(volume);
     writeInt32(static_cast<std::int32_t>(name.size()));
     out->write(name);
-    out->flush();
+    out->sync();  // a finished volume may be carried away once the next is asked for
     owned.reset();
     if (!toStream) out = nullptr;
 
@@ -255,7 +255,11 @@ bool TBackupFile::Backup(std::span<const std::string> fileSpecs, const std::stri
         }
     }
     try {
-        if (run.out) run.out->flush();
+        // A complete archive is on the disk for good before Backup says so: a deletion that
+        // follows relies on it. A stopped or failed one is only flushed.
+        if (run.out) {
+            if (result) run.out->sync(); else run.out->flush();
+        }
     } catch (const std::exception&) {
         fail(kErrCreateArchive);
         result = false;

@@ -198,11 +198,10 @@ private:
 // named that folder, so links on the way to it are followed). An older file or link at the
 // name is removed first; truncating it instead would also empty every other name of that file,
 // or the file a link there leads to.
-UniqueFd createExclusive(const fs::path& path)
+UniqueFd createExclusive(const fs::path& path, const UniqueFd& folder)
 {
     const std::string name = path.filename().string();
     if (name.empty() || name == "." || name == "..") fail("Nie można utworzyć pliku", path, EISDIR);
-    const UniqueFd folder = openFolder(path.parent_path());
     if (!folder) fail("Nie można utworzyć pliku", path, errno);
     std::optional<mode_t> replacedMode;
     // Someone who keeps putting something back at the name wins after a few rounds: the
@@ -226,7 +225,11 @@ UniqueFd createExclusive(const fs::path& path)
 
 class SystemArchiveWriter final : public WritableFile {
 public:
-    explicit SystemArchiveWriter(const fs::path& path) : m_writer(path, kIoBufferSize), m_fd(createExclusive(path)) {}
+    explicit SystemArchiveWriter(const fs::path& path)
+        : m_path(path), m_writer(path, kIoBufferSize), m_folder(openFolder(path.parent_path())),
+          m_fd(createExclusive(path, m_folder))
+    {
+    }
     ~SystemArchiveWriter() override
     {
         try {
@@ -238,9 +241,18 @@ public:
     void write(std::span<const unsigned char> bytes) override { m_writer.write(m_fd.get(), bytes); }
     std::uint64_t position() const override { return m_writer.position(); }
     void flush() override { m_writer.flush(m_fd.get()); }
+    // The folder held since the file was made is the one its name stands in.
+    void sync() override
+    {
+        flush();
+        if (::fsync(m_fd.get()) != 0) fail("Nie można zapisać pliku", m_path, errno);
+        if (::fsync(m_folder.get()) != 0 && errno != EINVAL) fail("Nie można zapisać pliku", m_path, errno);
+    }
 
 private:
+    fs::path m_path;
     BufferedWriter m_writer;
+    UniqueFd m_folder;
     UniqueFd m_fd;
 };
 

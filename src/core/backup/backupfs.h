@@ -54,6 +54,9 @@ public:
     virtual void write(std::span<const unsigned char> bytes) = 0;
     virtual std::uint64_t position() const = 0;
     virtual void flush() = 0;
+    // flush(), and then the bytes and the file's name are on the disk for good (an archive a
+    // deletion relies on). A stream that is no file only flushes.
+    virtual void sync() { flush(); }
 
     void write(std::string_view bytes)
     {

@@ -14,7 +14,7 @@ Program::Program(const Services& services, std::vector<std::string> arguments)
     : m_searchForm(std::make_unique<TSearchForm>(services, std::move(arguments)))
     , m_form8(std::make_unique<TForm8>())
     , m_form1(std::make_unique<TForm1>())
-    , m_form9(std::make_unique<TForm9>())
+    , m_form9(std::make_unique<TForm9>(services))
     , m_form7(std::make_unique<TForm7>())
 {
     m_searchForm->setDialogs(m_form8.get(), m_form1.get(), m_form9.get(), m_form7.get());

@@ -1,6 +1,7 @@
 #include "ui/app/searchform.h"
 
 #include "ui/app/settingsstore.h"
+#include "ui/backup/backupcommands.h"
 #include "ui/backup/backupfolders.h"
 #include "ui/filters/form8.h"
 #include "ui/platform/errorreport.h"
@@ -95,6 +96,7 @@ void TSearchForm::createSubsystems()
                             components, hidden},
                            *ignoreLists, this);
     backupFolders = new BackupFoldersControl(m_services, {restoreTab, settingsTab, pages}, this);
+    backup = new BackupControl(m_services, {left, scanTab, settingsTab, restoreTab, menus, hidden}, this);
     connect(scan, &ScanControl::endRequested, this, &TSearchForm::endRequested);
 }
 
@@ -153,8 +155,9 @@ void TSearchForm::closeEvent(QCloseEvent* event)
     emit endRequested();
 }
 
-void TSearchForm::setDialogs(TForm8* form8, TForm1* form1, TForm9* /*form9*/, TForm7* /*form7*/)
+void TSearchForm::setDialogs(TForm8* form8, TForm1* form1, TForm9* form9, TForm7* form7)
 {
     foundList->setDetailsDialog(form8);
     scan->setDialogs(form8, form1);
+    backup->setDialogs(form9, form7);
 }

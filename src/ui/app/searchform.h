@@ -39,6 +39,7 @@ struct ScanMode;
 }
 
 namespace mtl::ui {
+class BackupControl;
 class BackupFoldersControl;
 class FoundListControl;
 class IgnoreListsControl;
@@ -101,6 +102,7 @@ public:
     mtl::ui::IgnoreListsControl* ignoreLists = nullptr;
     mtl::ui::ScanControl* scan = nullptr;
     mtl::ui::BackupFoldersControl* backupFolders = nullptr;
+    mtl::ui::BackupControl* backup = nullptr;
 
 signals:
     // Ends the program; the program entry connects it to the application's quit.

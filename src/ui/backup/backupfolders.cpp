@@ -7,6 +7,7 @@
 #include "ui/app/regions/pagecontrol.h"
 #include "ui/app/regions/restoretab.h"
 #include "ui/app/regions/settingstab.h"
+#include "ui/platform/folderpicker.h"
 #include "ui/platform/guardedconnect.h"
 #include "ui/platform/pathtext.h"
 #include "ui/widgets/filelistbox.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTabWidget>
 
 #include <fcntl.h>
@@ -33,17 +33,6 @@ namespace {
 bool isPlainName(std::string_view name)
 {
     return !name.empty() && name != "." && name != ".." && name.find('/') == std::string_view::npos;
-}
-
-// The picked folder followed by the separator, so that file names join straight to it; a
-// picked root therefore reads "//".
-void pickFolder(Dialogs& dialogs, const char* title, QLineEdit* edit)
-{
-    const QString desktop = QStandardPaths::writableLocation(QStandardPaths::DesktopLocation);
-    const auto picked = dialogs.chooseFolder(title, toBytes(desktop));
-    if (!picked) return;
-    edit->setText(qs(*picked));
-    edit->setText(edit->text() + u'/');
 }
 
 } // namespace
@@ -132,12 +121,12 @@ void BackupFoldersControl::FileListBox2DblClick() { Button17Click(); }
 
 void BackupFoldersControl::Button18Click()
 {
-    pickFolder(m_services.dialogs, "Wybierz folder dla plików Kopii zapasowej - BACKUP", m_ui.settingsTab.Edit4);
+    pickFolderInto(m_services.dialogs, "Wybierz folder dla plików Kopii zapasowej - BACKUP", *m_ui.settingsTab.Edit4);
 }
 
 void BackupFoldersControl::Button19Click()
 {
-    pickFolder(m_services.dialogs, "Wybierz folder dla plików raportu - MTL", m_ui.settingsTab.Edit5);
+    pickFolderInto(m_services.dialogs, "Wybierz folder dla plików raportu - MTL", *m_ui.settingsTab.Edit5);
 }
 
 } // namespace mtl::ui

@@ -1,5 +1,7 @@
 #include "ui/widgets/checklistbox.h"
 
+#include "ui/widgets/listorder.h"
+
 #include <QKeyEvent>
 #include <QPalette>
 #include <QSignalBlocker>
@@ -14,41 +16,6 @@
 
 namespace mtl::ui {
 
-namespace {
-
-// The sorted mode's order: the lines' case-folded texts in code unit order. Sorting folds each
-// line once instead of at every comparison, which on a list of a whole home folder's paths
-// (long shared beginnings) is most of the cost.
-QString sortKey(const QString& text)
-{
-    // Paths are mostly ASCII, whose folding is just the 26 capitals; the general folding
-    // looks up every character's properties.
-    QString key(text.size(), Qt::Uninitialized);
-    char16_t* out = reinterpret_cast<char16_t*>(key.data());
-    const char16_t* in = reinterpret_cast<const char16_t*>(text.constData());
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t unit = in[i];
-        if (unit >= 0x80) return text.toCaseFolded();
-        out[i] = unit >= u'A' && unit <= u'Z' ? char16_t(unit + 32) : unit;
-    }
-    return key;
-}
-
-template <typename T>
-void sortByKey(std::vector<T>& values, const QString& (*textOf)(const T&))
-{
-    std::vector<std::pair<QString, std::size_t>> keys;
-    keys.reserve(values.size());
-    for (std::size_t i = 0; i < values.size(); ++i) keys.emplace_back(sortKey(textOf(values[i])), i);
-    std::stable_sort(keys.begin(), keys.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
-    std::vector<T> ordered;
-    ordered.reserve(values.size());
-    for (const auto& key : keys) ordered.push_back(std::move(values[key.second]));
-    values = std::move(ordered);
-}
-
-} // namespace
 
 CheckListBox::CheckListBox(QWidget* parent, Boxes boxes) : QListWidget(parent), m_boxes(boxes)
 {
@@ -187,7 +154,7 @@ void CheckListBox::setLines(const QStringList& newLines)
     // One row insertion for the whole list: a signal per line would cost more than the lines.
     if (m_sorted) {
         std::vector<QString> ordered(newLines.begin(), newLines.end());
-        sortByKey<QString>(ordered, [](const QString& text) -> const QString& { return text; });
+        sortInListOrder<QString>(ordered, [](const QString& text) -> const QString& { return text; });
         appendRows(QStringList(std::make_move_iterator(ordered.begin()), std::make_move_iterator(ordered.end())));
     } else {
         appendRows(newLines);
@@ -232,12 +199,12 @@ bool CheckListBox::isSelected(int index) const { return lineItem(index)->isSelec
 
 int CheckListBox::sortedRow(const QString& text) const
 {
-    const QString key = sortKey(text);
+    const QString key = listOrderKey(text);
     int low = 0;
     int high = count();
     while (low < high) {
         const int middle = low + (high - low) / 2;
-        if (key < sortKey(item(middle)->text()))
+        if (key < listOrderKey(item(middle)->text()))
             high = middle;
         else
             low = middle + 1;
@@ -251,7 +218,7 @@ void CheckListBox::setSorted(bool sorted)
     m_sorted = sorted;
     if (!sorted || count() < 2) return;
     std::vector<Entry> all = entries();
-    sortByKey<Entry>(all, [](const Entry& entry) -> const QString& { return entry.text; });
+    sortInListOrder<Entry>(all, [](const Entry& entry) -> const QString& { return entry.text; });
     rebuild(all);
 }
 

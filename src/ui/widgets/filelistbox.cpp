@@ -1,5 +1,7 @@
 #include "ui/widgets/filelistbox.h"
 
+#include "ui/widgets/listorder.h"
+
 #include "core/common/fileio.h"
 #include "core/scan/masks.h"
 #include "ui/platform/pathtext.h"
@@ -111,16 +113,15 @@ void FileListBox::refresh()
     clear();
     // An empty folder text names no folder (not the working folder).
     if (m_directory.isEmpty()) return;
-    std::vector<std::pair<QString, QString>> lines;  // case-folded key, name
-    for (const std::string& name : listFiles(toBytes(m_directory), splitMask(m_mask))) {
-        QString text = qs(name);
-        lines.emplace_back(text.toCaseFolded(), std::move(text));
-    }
-    // Names equal once folded ("A.mtb", "a.mtb") keep a fixed order by their own text.
+    std::vector<QString> lines;
+    for (const std::string& name : listFiles(toBytes(m_directory), splitMask(m_mask))) lines.push_back(qs(name));
+    // The lists' one order; names equal once folded ("A.mtb", "a.mtb") keep a fixed order by
+    // their own text rather than the order the folder happened to give them.
     std::sort(lines.begin(), lines.end());
+    sortInListOrder<QString>(lines, [](const QString& text) -> const QString& { return text; });
     const QIcon icon = m_showIcons ? QFileIconProvider().icon(QFileIconProvider::File) : QIcon();
     for (const auto& line : lines) {
-        auto* item = new QListWidgetItem(line.second, this);
+        auto* item = new QListWidgetItem(line, this);
         if (m_showIcons) item->setIcon(icon);
     }
 }
