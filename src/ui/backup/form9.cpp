@@ -41,9 +41,9 @@ Enum ordinal(const RadioGroup& group, int count)
 
 } // namespace
 
-TForm9::TForm9(const Services& services, QWidget* parent)
+TForm9::TForm9(const Services& services, backup::BackupFileSystem* fileSystem, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint),
-      Backupfile1(services.pump, &services.dialogs), m_services(services)
+      Backupfile1(services.pump, &services.dialogs, fileSystem), m_services(services)
 {
     setObjectName(QStringLiteral("TForm9"));
     setWindowTitle(QStringLiteral("Zaawansowanego odzyskiwania plików z kopii bezpieczeństwa     "));

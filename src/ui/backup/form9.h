@@ -49,7 +49,10 @@ struct RestoreTarget {
 class TForm9 : public QDialog {
     Q_OBJECT
 public:
-    explicit TForm9(const mtl::Services& services, QWidget* parent = nullptr);
+    // `fileSystem` replaces the real file system under the archive component (tests inject
+    // failures through it).
+    explicit TForm9(const mtl::Services& services, mtl::backup::BackupFileSystem* fileSystem = nullptr,
+                    QWidget* parent = nullptr);
     ~TForm9() override;
 
     // What the backup step reads from the main window: the archive path, time stamp, backup
