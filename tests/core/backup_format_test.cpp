@@ -195,6 +195,16 @@ TEST(BackupFileSpec, RecursionMarkIsABlankAndSlashSAtTheEnd)
     }
 }
 
+TEST(BackupFileSpec, NormalFormOfPaths)
+{
+    // The quick way for paths already in normal form must agree with the full rule.
+    const char* const paths[] = {"/a/b", "/a/b/", "/", "/a//b", "//a", "/a/./b", "/a/b/.", "/a/b/..", "/a/../b",
+                                 "/a/..b/c", "/a/.b", "/a/b./c", "/ą/ł ż/x.tmp"};
+    for (const char* path : paths)
+        EXPECT_EQ(mtl::backup::expandPath(path), std::filesystem::path(path).lexically_normal().string()) << path;
+    EXPECT_EQ(mtl::backup::expandPath("rel/x"), (std::filesystem::current_path() / "rel/x").lexically_normal().string());
+}
+
 TEST(BackupFileSpec, MaskRule)
 {
     const std::tuple<const char*, const char*, bool> cases[] = {

@@ -196,8 +196,9 @@ private slots:
     void resetAnswered()
     {
         QFETCH(bool, yes);
-        form().hidden.ListBox2 = QStringList{QStringLiteral("100"), QStringLiteral("200")};
-        form().hidden.ListBox3 = QStringList{QStringLiteral("300")};
+        // Deletions of this run on top of the stored lifetime total.
+        form().hidden.deletions.setStoredBytes(100);
+        form().hidden.deletions.add({"/d/a.tmp"}, 200, false, false);
         f->platform.dialogs.answers = {yes ? MessageAnswer::Yes : MessageAnswer::No};
 
         form().settingsTab.SpeedButton1->click();
@@ -212,14 +213,14 @@ private slots:
             QVERIFY(registry().writes.empty());
             QCOMPARE(f->text("Label16"), QStringLiteral("7"));
             QCOMPARE(f->text("Label15"), QStringLiteral("3"));
-            QCOMPARE(form().hidden.ListBox2.size(), 2);
+            QCOMPARE(form().hidden.deletions.lifetimeBytes(), 300);
             return;
         }
         for (const char* name : {"Label15", "Label16", "Label20", "Label22", "Label26"})
             QCOMPARE(f->text(name), QStringLiteral("0"));
         QCOMPARE(form().hidden.Edit1, QStringLiteral("0"));
-        QVERIFY(form().hidden.ListBox2.isEmpty());
-        QVERIFY(form().hidden.ListBox3.isEmpty());
+        QCOMPARE(form().hidden.deletions.lifetimeBytes(), 0);
+        QCOMPARE(form().hidden.deletions.runBytes(), 0);
         for (const char* name : {"Liczba", "Data", "Skasowano", "SkasowanoMB"})
             QCOMPARE(stored(kStatsKey, name), std::string("0"));
         QCOMPARE(stored(kDeletedKey, "ListBox"), std::string("0"));

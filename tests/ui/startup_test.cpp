@@ -130,7 +130,7 @@ private slots:
         const QString scratch = QString::fromStdString(f.platform.scratch().string() + "/");
         QCOMPARE(form.settingsTab.Edit4->text(), scratch);
         QCOMPARE(form.settingsTab.Edit5->text(), scratch);
-        QCOMPARE(form.hidden.ListBox2, QStringList{QStringLiteral("123456")});
+        QCOMPARE(form.hidden.deletions.lifetimeBytes(), 123456);
         QCOMPARE(form.hidden.Edit1, QStringLiteral("123456"));
 
         QCOMPARE(f.text("Sygnatura_Status"), QStringLiteral("Bazy załadowane - OK"));

@@ -101,8 +101,30 @@ ParsedSpec parseFileSpec(std::string_view spec)
     return {std::string(spec), false};
 }
 
+namespace {
+
+// An absolute path with no empty, "." or ".." part (a final separator aside) is its own
+// normal form; most listed paths are, and building path objects for them costs more than the
+// rest of collecting a file.
+bool isNormalAbsolute(std::string_view path)
+{
+    if (!path.starts_with('/')) return false;
+    std::size_t start = 1;
+    while (start < path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string_view::npos) end = path.size();
+        const std::string_view part = path.substr(start, end - start);
+        if (part.empty() || part == "." || part == "..") return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+} // namespace
+
 std::string expandPath(std::string_view path)
 {
+    if (isNormalAbsolute(path)) return std::string(path);
     std::error_code ec;
     fs::path absolute = fs::absolute(fs::path(path), ec);
     if (ec) absolute = fs::path(path);

@@ -118,8 +118,7 @@ void SettingsControl::SpeedButton1Click()
                                   &m_ui.counters.Label22, &m_ui.counters.Label26})
         counter->set(0);
     m_ui.hidden.Edit1 = QStringLiteral("0");
-    m_ui.hidden.ListBox2.clear();
-    m_ui.hidden.ListBox3.clear();
+    m_ui.hidden.deletions.resetBytes();
 }
 
 // ---- Option reactions ---------------------------------------------------------------------------

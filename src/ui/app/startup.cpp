@@ -79,7 +79,9 @@ void setDerivedFields(TSearchForm& form)
 {
     form.settingsTab.Edit4->setText(form.hidden.LabelBAK_Katalog);
     form.settingsTab.Edit5->setText(form.hidden.LabelLOG_Katalog);
-    form.hidden.ListBox2.append(form.counters.Label20.text());
+    // The lifetime byte total goes on from the stored one; a stored text that is no number
+    // counts as 0.
+    form.hidden.deletions.setStoredBytes(form.counters.Label20.valueOrZero());
     form.hidden.Edit1 = form.counters.Label20.text();
     form.restoreTab.FileListBox1->setDirectory(form.hidden.LabelBAK_Katalog);
     form.restoreTab.FileListBox2->setDirectory(form.hidden.LabelLOG_Katalog);

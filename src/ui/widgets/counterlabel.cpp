@@ -1,5 +1,7 @@
 #include "ui/widgets/counterlabel.h"
 
+#include "core/common/errors.h"
+
 #include "ui/platform/pathtext.h"
 
 #include <QLabel>
@@ -52,6 +54,15 @@ void CounterLabel::show()
 {
     m_pending = false;
     if (m_label) m_label->setText(text());
+}
+
+std::int64_t CounterLabel::valueOrZero() const
+{
+    try {
+        return m_counter.value();
+    } catch (const ConversionError&) {
+        return 0;
+    }
 }
 
 } // namespace mtl::ui

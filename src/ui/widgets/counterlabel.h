@@ -35,6 +35,9 @@ public:
     void showNow();
 
     std::int64_t value() const { return m_counter.value(); }
+    // The value, or 0 when the text holds no number (a stored value that is empty or damaged,
+    // or "wyłączone !").
+    std::int64_t valueOrZero() const;
     bool isOff() const { return m_counter.isOff(); }
     QString text() const;
 

@@ -18,10 +18,10 @@ void HiddenControls::setupUi(QWidget* window)
 void HiddenControls::clearLists()
 {
     for (QStringList* list : {&ListBoxRozmiar, &ListBoxLiczbaZnalez, &ListBoxDodajPodejrzane, &ListaPorownana,
-                              &ListBox2, &ListBox3, &ListBox4, &ListBoxUsuniete, &ListBoxLiczbaUsunietych,
-                              &ListBoxLOG, &ListBoxPomocniczy, &ListBoxKodHTML, &ListBoxPomocniczyHTML}) {
+                              &ListBoxKodHTML}) {
         list->clear();
     }
+    deletions = DeletionRecords();
 }
 
 } // namespace mtl::ui

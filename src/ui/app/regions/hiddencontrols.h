@@ -3,6 +3,8 @@
 // internal step.
 #pragma once
 
+#include "core/results/deletion.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -16,17 +18,13 @@ struct HiddenControls {
     QStringList ListBoxLiczbaZnalez;     // the found count of each scan of the run
     QStringList ListBoxDodajPodejrzane;  // one line per file moved aside to the ignore list
     QStringList ListaPorownana;
-    QStringList ListBox2;
-    QStringList ListBox3;
-    QStringList ListBox4;
-    QStringList ListBoxUsuniete;
-    QStringList ListBoxLiczbaUsunietych;
-    QStringList ListBoxLOG;
-    QStringList ListBoxPomocniczy;
+    // The run's full deletions: their byte totals (the lifetime one starting from the stored
+    // total), the log blocks and the report tables, kept as typed records and rendered when
+    // the log or the report is written.
+    DeletionRecords deletions;
     QStringList ListBoxKodHTML;
-    QStringList ListBoxPomocniczyHTML;
-    QString Edit1;
-    QString Edit2;
+    QString Edit1;  // the lifetime deleted bytes, as Label20 shows them
+    QString Edit2;  // the bytes deleted in this run
     QString Edit3;
     QString EditKBznalezion;
     QString Kopiuj_Do;
