@@ -85,7 +85,9 @@ void changeModeOf(int fd, mode_t mode)
 
 } // namespace
 
-void clearAllAttributes(const std::filesystem::path& path, FileIdentity seen)
+namespace {
+
+void clearAttributesOf(const std::filesystem::path& path, std::optional<FileIdentity> seen)
 {
     // The entry is opened once, below its folder and without following it, and both the test
     // and the change apply to that very entry whatever happens to its name meanwhile.
@@ -105,10 +107,16 @@ void clearAllAttributes(const std::filesystem::path& path, FileIdentity seen)
     // A link (never changed, nor its target), a device, a pipe: nothing to clear.
     if (!S_ISREG(status.st_mode) && !S_ISDIR(status.st_mode)) return;
     // Another file put under the name since the walk saw it is not the user's choice.
-    if (std::uint64_t(status.st_dev) != seen.device || std::uint64_t(status.st_ino) != seen.inode) return;
+    if (seen && (std::uint64_t(status.st_dev) != seen->device || std::uint64_t(status.st_ino) != seen->inode)) return;
     if (status.st_mode & S_IWUSR) return;
     changeModeOf(entry.get(), (status.st_mode & 0777) | S_IWUSR);
 }
+
+} // namespace
+
+void clearAllAttributes(const std::filesystem::path& path, FileIdentity seen) { clearAttributesOf(path, seen); }
+
+void clearAllAttributes(const std::filesystem::path& path) { clearAttributesOf(path, std::nullopt); }
 
 void ScanClock::tick()
 {

@@ -89,6 +89,10 @@ struct FileIdentity {
 // kept; set-user-ID, set-group-ID and sticky bits are never granted or kept. The outcome is
 // not examined.
 void clearAllAttributes(const std::filesystem::path& path, FileIdentity seen);
+// The same for a file the user picked by its path ("Ustaw normalny atrybut"), when no walk's
+// identity is at hand: whatever regular file or folder stands at the name itself now. A link
+// there is still left alone, and its target too.
+void clearAllAttributes(const std::filesystem::path& path);
 
 // The scanning time of the whole run: seconds, minutes and hours that only ever count on.
 class ScanClock {

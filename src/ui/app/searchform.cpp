@@ -6,8 +6,10 @@
 #include "ui/filters/form8.h"
 #include "ui/platform/errorreport.h"
 #include "ui/platform/guardedconnect.h"
+#include "ui/results/deletioncontrol.h"
 #include "ui/results/foundlist.h"
 #include "ui/results/ignorelists.h"
+#include "ui/results/listfiles.h"
 #include "ui/scan/scancontrol.h"
 #include "ui/widgets/checklistbox.h"
 
@@ -97,6 +99,10 @@ void TSearchForm::createSubsystems()
                            *ignoreLists, this);
     backupFolders = new BackupFoldersControl(m_services, {restoreTab, settingsTab, pages}, this);
     backup = new BackupControl(m_services, {left, scanTab, settingsTab, restoreTab, menus, hidden}, this);
+    deletion = new DeletionControl(m_services, {left, counters, status, scanTab, settingsTab, menus, hidden},
+                                   {*foundList, *ignoreLists, *backup}, this);
+    listFiles = new ListFilesControl(m_services, {left, counters, scanTab, settingsTab, menus, components}, *backup,
+                                     this);
     connect(scan, &ScanControl::endRequested, this, &TSearchForm::endRequested);
 }
 

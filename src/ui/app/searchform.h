@@ -41,6 +41,8 @@ struct ScanMode;
 namespace mtl::ui {
 class BackupControl;
 class BackupFoldersControl;
+class DeletionControl;
+class ListFilesControl;
 class FoundListControl;
 class IgnoreListsControl;
 class ScanControl;
@@ -103,6 +105,8 @@ public:
     mtl::ui::ScanControl* scan = nullptr;
     mtl::ui::BackupFoldersControl* backupFolders = nullptr;
     mtl::ui::BackupControl* backup = nullptr;
+    mtl::ui::DeletionControl* deletion = nullptr;
+    mtl::ui::ListFilesControl* listFiles = nullptr;
 
 signals:
     // Ends the program; the program entry connects it to the application's quit.
@@ -120,6 +124,9 @@ private:
     // report and the program goes on.
     void runHandler(void (TSearchForm::*handler)());
     void chooseMode(std::string_view key);
+    // The deletion log of the run into the log folder (the close button, with the log option
+    // on); false, after telling the user, when not even the shorter error log could be written.
+    bool writeDeletionLogOfRun();
     // Empties the found list, the mode and ignore lists, the descriptions and the hidden lists.
     void clearWorkingLists();
 

@@ -16,6 +16,7 @@
 #include "core/platform/dialogs.h"
 #include "core/platform/programfolder.h"
 #include "core/platform/registry.h"
+#include "core/results/deletionlog.h"
 #include "ui/app/formstate.h"
 #include "ui/filters/descriptionslist.h"
 #include "ui/platform/errorreport.h"
@@ -201,7 +202,27 @@ void TSearchForm::Button1Click()
     if (scan->closeWhileScanning()) return;
     hidden.DataSystemowa = qs(timeStamp(m_services.clock.now()));
     hidden.LabelIloscZnalez = hidden.ListBoxLiczbaZnalez.isEmpty() ? QStringLiteral("0") : hidden.ListBoxLiczbaZnalez.last();
+    if (settingsTab.CheckBox100->isChecked() && !writeDeletionLogOfRun()) return;
     emit endRequested();
+}
+
+bool TSearchForm::writeDeletionLogOfRun()
+{
+    const auto text = [](const CounterLabel& counter) { return toBytes(counter.text()); };
+    const DeletionLogCounters values{toBytes(hidden.LabelIloscZnalez), text(counters.Label57), text(counters.Label48),
+                                     text(counters.Label53), text(counters.Label24), text(counters.Label18),
+                                     text(counters.Label15), text(counters.Label16), text(counters.Label20),
+                                     text(counters.Label26), text(counters.Label22), toBytes(left.Label27->text())};
+    const std::string stamp = toBytes(hidden.DataSystemowa);
+    try {
+        writeDeletionLog(deletionLogPath(toBytes(settingsTab.Edit5->text()), stamp), kApplicationTitle, stamp, values,
+                         hidden.deletions);
+    } catch (const Error& error) {
+        // Neither log could be written: the user is told and the program stays open.
+        ui::showGeneralError(m_services.dialogs, error);
+        return false;
+    }
+    return true;
 }
 
 void TSearchForm::FormDestroy()

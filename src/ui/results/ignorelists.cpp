@@ -1,5 +1,7 @@
 #include "ui/results/ignorelists.h"
 
+#include "core/results/deletion.h"
+
 #include "core/common/countertext.h"
 #include "core/common/linelist.h"
 #include "core/platform/dialogs.h"
@@ -165,9 +167,9 @@ void IgnoreListsControl::Usutenplikzdysku1Click()
         if (!list.isSelected(row)) continue;
         const auto path = pathOf(list.line(row));
         if (!ignoredFileExists(path)) continue;
-        // A file that will not go is not reported; the entry goes all the same.
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
+        // A file that will not go is not reported; the entry goes all the same. The entry itself
+        // is removed (a link, never its target; never a folder), reached without following links.
+        systemEntryRemover().remove(path.native());
         list.removeLine(row);
     }
     m_ui.left.resetAlert();

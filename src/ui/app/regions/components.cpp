@@ -26,7 +26,9 @@ void Components::setupUi(QObject* owner, QMenu* trayMenu)
     TrayIcon->setToolTip(QStringLiteral("Miotlarz 9"));
     TrayIcon->setContextMenu(trayMenu);
 
+    Zapisz.title = "Zapisz listę";
     Zapisz.filter = "Miotlarz Find Files - *.MFF|*.mff";
+    Otworz.title = "Wczytaj listę wyszukanych plików";
     Otworz.filter = "Miotlarz Find Files - *.MFF|*.mff";
     ExportHTML.filter = "Strona HTML|*.htm";
     WczytajSkin.filter = "Plik Skórki   (SKN)|*.skn";

@@ -1,0 +1,270 @@
+#include "ui/results/deletioncontrol.h"
+
+#include "core/common/linelist.h"
+#include "core/platform/dialogs.h"
+#include "core/platform/eventpump.h"
+#include "core/results/deletion.h"
+#include "core/scan/intake.h"
+#include "ui/app/regions/counters.h"
+#include "ui/app/regions/hiddencontrols.h"
+#include "ui/app/regions/leftcolumn.h"
+#include "ui/app/regions/menus.h"
+#include "ui/app/regions/scantab.h"
+#include "ui/app/regions/settingstab.h"
+#include "ui/app/regions/statusbar.h"
+#include "ui/backup/backupcommands.h"
+#include "ui/platform/guardedconnect.h"
+#include "ui/platform/pathtext.h"
+#include "ui/results/foundlist.h"
+#include "ui/results/ignorelists.h"
+#include "ui/widgets/checklistbox.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QLabel>
+#include <QPushButton>
+
+namespace mtl::ui {
+
+namespace {
+
+constexpr const char* kAutosaveFile = "autosave.mff";
+
+// The found list stays disabled for the whole quick delete, whichever way it ends.
+class DisabledWhile {
+public:
+    explicit DisabledWhile(QWidget* widget) : m_widget(widget) { m_widget->setEnabled(false); }
+    ~DisabledWhile() { m_widget->setEnabled(true); }
+    DisabledWhile(const DisabledWhile&) = delete;
+    DisabledWhile& operator=(const DisabledWhile&) = delete;
+
+private:
+    QWidget* m_widget;
+};
+
+DeletionRecord recordOf(const std::string& path, const std::optional<FileDetails>& details)
+{
+    // Details of another file (a stale display) never go into this file's record.
+    if (!details || details->path != path) return {path};
+    return {path, details->name, details->type, details->size, details->level, details->modified};
+}
+
+} // namespace
+
+DeletionControl::DeletionControl(const Services& services, Regions regions, Peers peers, QObject* parent)
+    : QObject(parent), m_services(services), m_ui(regions), m_peers(peers), m_remover(&systemEntryRemover())
+{
+    Dialogs& dialogs = m_services.dialogs;
+    const std::pair<QAction*, void (DeletionControl::*)()> commands[] = {
+        {m_ui.menus.Usuwszystko1, &DeletionControl::Usuwszystko1Click},
+        {m_ui.menus.Usuplik1, &DeletionControl::Usuplik1Click},
+        {m_ui.menus.Zmie1, &DeletionControl::Zmie1Click},
+    };
+    for (const auto& [action, handler] : commands) connectGuarded(action, &QAction::triggered, this, dialogs, handler);
+    const std::pair<QPushButton*, void (DeletionControl::*)()> buttons[] = {
+        {m_ui.left.SpeedButton4, &DeletionControl::SpeedButton4Click},
+        {m_ui.hidden.UsunNormalnie, &DeletionControl::UsunNormalnieClick},
+        {m_ui.hidden.UsunSzybko, &DeletionControl::UsunSzybkoClick},
+    };
+    for (const auto& [button, handler] : buttons) connectGuarded(button, &QPushButton::clicked, this, dialogs, handler);
+}
+
+bool DeletionControl::refuseEmptyList()
+{
+    if (m_ui.scanTab.ListBox1->count() > 0) return false;
+    m_services.dialogs.message({"Brak plików na liście !", "Błąd      ", MessageIcon::Error, MessageButtons::Ok});
+    return true;
+}
+
+void DeletionControl::writeAutosave()
+{
+    // On disk for good before the first file goes: a crash during the pass reloads this list.
+    // A failure ends the command before anything is deleted.
+    writeLineList(m_services.programFolder / kAutosaveFile, toStdStrings(m_ui.scanTab.ListBox1->lines()));
+}
+
+bool DeletionControl::backUpFirst()
+{
+    if (!m_ui.settingsTab.CheckBox122->isChecked()) return true;
+    if (m_peers.backup.Utwrzkopiwszystkichplikw1Click() == BackupOutcome::Ready) return true;
+    m_services.dialogs.message({"Kopia zapasowa nie powiodła się !\nŻaden plik nie został usunięty.", "Błąd      ",
+                                MessageIcon::Warning, MessageButtons::Ok});
+    return false;
+}
+
+void DeletionControl::switchCountersOff()
+{
+    for (CounterLabel* counter : {&m_ui.counters.Label18, &m_ui.counters.Label24, &m_ui.counters.Label50,
+                                  &m_ui.counters.Label57})
+        counter->setOff();
+}
+
+void DeletionControl::showCounters()
+{
+    const DeletionRecords& records = m_ui.hidden.deletions;
+    const std::int64_t lifetime = records.lifetimeBytes();
+    const std::int64_t run = records.runBytes();
+    Counters& c = m_ui.counters;
+    // Shown at the next pass of the event loop: a long pass does not redraw them per file.
+    c.Label20.setSoon(lifetime);
+    c.Label24.setSoon(records.deletedCount());
+    c.Label50.setSoon(m_ui.scanTab.ListBox1->count());
+    c.Label18.setSoon(run / 1024);
+    m_ui.hidden.Edit1 = QString::number(lifetime);
+    m_ui.hidden.Edit2 = QString::number(run);
+    c.Label26.setText(QStringLiteral("%1 KB,  %2 MB").arg(lifetime / 1024).arg(lifetime / 1024000));
+}
+
+bool DeletionControl::fullDeletion(int row, const std::optional<FileDetails>& details)
+{
+    CheckListBox& list = *m_ui.scanTab.ListBox1;
+    const std::string path = toBytes(list.line(row));
+    const RemoveResult result = m_remover->remove(path);
+    if (result.outcome == RemoveOutcome::Refused) {
+        ++m_leftBehind;
+        return false;
+    }
+    // A file that was already gone is recorded by its own path alone, and adds no bytes.
+    const bool removed = result.outcome == RemoveOutcome::Removed;
+    DeletionRecord record = removed ? recordOf(path, details) : DeletionRecord{path};
+    std::optional<std::int64_t> bytes;
+    if (removed && details && details->path == path) bytes = details->bytes;
+    m_ui.hidden.deletions.add(std::move(record), bytes, m_ui.settingsTab.CheckBox100->isChecked(),
+                              m_ui.settingsTab.CheckBox102->isChecked());
+    list.removeLine(row);
+    m_ui.counters.Label15.setSoon(m_ui.counters.Label15.valueOrZero() + 1);
+    showCounters();
+    return true;
+}
+
+bool DeletionControl::fastDeletion(int row)
+{
+    CheckListBox& list = *m_ui.scanTab.ListBox1;
+    if (m_remover->remove(toBytes(list.line(row))).outcome == RemoveOutcome::Refused) {
+        ++m_leftBehind;
+        return false;
+    }
+    list.removeLine(row);
+    return true;
+}
+
+void DeletionControl::runPass(Pass pass)
+{
+    CheckListBox& list = *m_ui.scanTab.ListBox1;
+    // From the last entry to the first: the rows still to be visited keep their numbers.
+    for (int row = list.count() - 1; row >= 0; --row) {
+        // The window stays live during the pass; what ran meanwhile may have shortened the list.
+        if (row >= list.count() || !list.isSelected(row)) continue;
+        if (pass == Pass::Full) {
+            list.setCurrentRow(row, QItemSelectionModel::NoUpdate);
+            const std::optional<FileDetails> details =
+                m_peers.details.showDetails(list.line(row), AttributeSource::FromFile);
+            fullDeletion(row, details);
+        } else {
+            fastDeletion(row);
+        }
+        m_services.pump.yieldSliced();
+    }
+    for (CounterLabel* counter : {&m_ui.counters.Label15, &m_ui.counters.Label20, &m_ui.counters.Label24,
+                                  &m_ui.counters.Label50, &m_ui.counters.Label18})
+        counter->showNow();
+}
+
+bool DeletionControl::reportLeftBehind()
+{
+    if (m_leftBehind == 0) return false;
+    m_ui.left.Label12->setText(QStringLiteral("Nie usunięto plików: ") + QString::number(m_leftBehind));
+    return true;
+}
+
+void DeletionControl::Usuwszystko1Click()
+{
+    if (refuseEmptyList()) return;
+    m_leftBehind = 0;
+    writeAutosave();
+    if (m_ui.settingsTab.CheckBoxSpeed->isChecked()) {
+        switchCountersOff();
+        runPass(Pass::Fast);
+    } else {
+        if (!backUpFirst()) return;
+        m_ui.counters.Label11->setText(QStringLiteral("Zostało: "));
+        runPass(Pass::Full);
+    }
+    if (!reportLeftBehind()) m_ui.left.Label12->setText(QStringLiteral("Usunięto zaznaczone pliki"));
+}
+
+void DeletionControl::SpeedButton4Click()
+{
+    CheckListBox& list = *m_ui.scanTab.ListBox1;
+    m_peers.ignoreLists.Usuignorowane1Click();
+    const QString ignored = m_ui.counters.Label48.text();
+    if (list.count() == 0) {
+        m_services.dialogs.message({"Brak plików na liście przeznaczonych do usunięcia !", "Błąd      ",
+                                    MessageIcon::Error, MessageButtons::Ok});
+        return;
+    }
+    m_peers.ignoreLists.Button15Click();
+    m_ui.counters.Label48.setText(ignored);
+    m_leftBehind = 0;
+    m_ui.left.Label12->setText(QStringLiteral("Trwa usuwanie plików..."));
+    writeAutosave();
+
+    list.selectAll();
+    m_ui.left.resetAlert();
+    const DisabledWhile locked(&list);
+    // The quick delete backs up in speed mode as well.
+    if (!backUpFirst()) return;
+    m_ui.left.Label12->setText(QStringLiteral("Trwa usuwanie plików..."));
+    m_ui.counters.Label11->setText(QStringLiteral("Zostało: "));
+    if (m_ui.settingsTab.CheckBoxSpeed->isChecked()) {
+        switchCountersOff();
+        runPass(Pass::Fast);
+    } else {
+        runPass(Pass::Full);
+    }
+    if (!reportLeftBehind()) m_ui.left.Label12->setText(QStringLiteral("Usuwanie zakończone !"));
+    m_ui.status.StatusGotowe->setText(QStringLiteral("Gotowe ! - możesz zamknąć Miotlarz."));
+}
+
+void DeletionControl::Usuplik1Click()
+{
+    if (refuseEmptyList()) return;
+    CheckListBox& list = *m_ui.scanTab.ListBox1;
+    const int row = list.currentRow();
+    if (row < 0) return;  // no entry to act on
+    m_leftBehind = 0;
+    // The details of the entry as shown when the user moved to it, read again without
+    // showing them a second time (no second alert sound).
+    fullDeletion(row, readFileDetails(toBytes(list.line(row)), AttributeSource::FromFile));
+    m_ui.counters.Label15.showNow();
+    m_ui.left.resetAlert();
+    m_ui.counters.Label11->setText(QStringLiteral("Zostało: "));
+    reportLeftBehind();
+}
+
+void DeletionControl::Zmie1Click()
+{
+    if (refuseEmptyList()) return;
+    // The file last shown in the details, from either list.
+    clearAllAttributes(toBytes(m_ui.hidden.Edit3));
+    m_ui.left.Label12->setText(QStringLiteral("Ustawiono normalny atrybut..."));
+}
+
+void DeletionControl::UsunNormalnieClick()
+{
+    CheckListBox& list = *m_ui.scanTab.ListBox1;
+    const int row = list.currentRow();
+    if (row < 0 || row >= list.count()) return;
+    fullDeletion(row, readFileDetails(toBytes(list.line(row)), AttributeSource::FromFile));
+    m_ui.counters.Label15.showNow();
+}
+
+void DeletionControl::UsunSzybkoClick()
+{
+    CheckListBox& list = *m_ui.scanTab.ListBox1;
+    const int row = list.currentRow();
+    if (row < 0 || row >= list.count()) return;
+    fastDeletion(row);
+}
+
+} // namespace mtl::ui

@@ -1,0 +1,88 @@
+// Deleting found files from the window: the pass over the selected entries ("Usuń wszystkie
+// zaznaczone pliki"), the quick-delete button, the single-file command, the hidden buttons of
+// the two single-entry deletions, and "Ustaw normalny atrybut". A pass writes the autosave
+// list first and, with automatic backup on, deletes nothing unless the backup is complete.
+// A full deletion records the file for the counters, the log and the report; a fast one
+// (speed mode) only deletes. A file that cannot be deleted stays listed and is not counted.
+#pragma once
+
+#include "core/platform/services.h"
+#include "core/results/filedetails.h"
+
+#include <QObject>
+
+#include <optional>
+
+namespace mtl {
+class EntryRemover;
+}
+
+namespace mtl::ui {
+
+class BackupControl;
+class FileDetailsView;
+class IgnoreListsControl;
+struct Counters;
+struct HiddenControls;
+struct LeftColumn;
+struct Menus;
+struct ScanTab;
+struct SettingsTab;
+struct StatusBar;
+
+class DeletionControl : public QObject {
+    Q_OBJECT
+public:
+    struct Regions {
+        LeftColumn& left;          // the status line, the alert and the quick-delete button
+        Counters& counters;
+        StatusBar& status;
+        ScanTab& scanTab;          // the found list
+        SettingsTab& settingsTab;  // the log, report, backup and speed options
+        Menus& menus;
+        HiddenControls& hidden;    // the deletion records, Edit1..Edit3, the hidden buttons
+    };
+    struct Peers {
+        FileDetailsView& details;        // a file's details as a click shows them
+        IgnoreListsControl& ignoreLists; // moving marked entries aside, the compare step
+        BackupControl& backup;           // the backup of every listed file
+    };
+    // Wires its reactions to the regions' controls.
+    DeletionControl(const Services& services, Regions regions, Peers peers, QObject* parent);
+
+    // What removes an entry from the disk (tests make it fail).
+    void setRemover(EntryRemover& remover) { m_remover = &remover; }
+
+    void Usuwszystko1Click();
+    void SpeedButton4Click();
+    void Usuplik1Click();
+    void Zmie1Click();
+    void UsunNormalnieClick();
+    void UsunSzybkoClick();
+
+private:
+    enum class Pass { Full, Fast };
+
+    // The error box of the commands that need entries; true when the list is empty.
+    bool refuseEmptyList();
+    void writeAutosave();
+    // With automatic backup on: the backup of every listed file; false (after telling the
+    // user) when it did not complete, and then nothing may be deleted.
+    bool backUpFirst();
+    void runPass(Pass pass);
+    // The single-entry deletions; false when the file could not be removed (it stays listed).
+    bool fullDeletion(int row, const std::optional<FileDetails>& details);
+    bool fastDeletion(int row);
+    void showCounters();
+    void switchCountersOff();
+    // "Nie usunięto plików: N" when the last command left files behind; true then.
+    bool reportLeftBehind();
+
+    const Services m_services;
+    Regions m_ui;
+    Peers m_peers;
+    EntryRemover* m_remover;
+    int m_leftBehind = 0;
+};
+
+} // namespace mtl::ui
