@@ -25,6 +25,7 @@
 #include <stdexcept>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -51,10 +52,12 @@ struct BackupWindow {
     fs::path backups() const { return f.platform.scratch() / "Kopie"; }
     fs::path data() const { return f.platform.scratch() / "dane"; }
 
-    BackupWindow()
+    // `beforeCreate` may store more settings before the window reads them.
+    explicit BackupWindow(const std::function<void(FormFixture&)>& beforeCreate = {})
     {
         f.storeUsualSettings();
         f.platform.registry.set(Hive::CurrentUser, kStatsKey, "BAKKatalog", backups().string() + "/");
+        if (beforeCreate) beforeCreate(f);
         fs::create_directories(backups());
         fs::create_directories(data());
         f.create();

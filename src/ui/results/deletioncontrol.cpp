@@ -165,6 +165,11 @@ void DeletionControl::runPass(Pass pass)
         }
         m_services.pump.yieldSliced();
     }
+    showCountersNow();
+}
+
+void DeletionControl::showCountersNow()
+{
     for (CounterLabel* counter : {&m_ui.counters.Label15, &m_ui.counters.Label20, &m_ui.counters.Label24,
                                   &m_ui.counters.Label50, &m_ui.counters.Label18})
         counter->showNow();
@@ -236,7 +241,7 @@ void DeletionControl::Usuplik1Click()
     // The details of the entry as shown when the user moved to it, read again without
     // showing them a second time (no second alert sound).
     fullDeletion(row, readFileDetails(toBytes(list.line(row)), AttributeSource::FromFile));
-    m_ui.counters.Label15.showNow();
+    showCountersNow();
     m_ui.left.resetAlert();
     m_ui.counters.Label11->setText(QStringLiteral("Zostało: "));
     reportLeftBehind();
@@ -256,7 +261,7 @@ void DeletionControl::UsunNormalnieClick()
     const int row = list.currentRow();
     if (row < 0 || row >= list.count()) return;
     fullDeletion(row, readFileDetails(toBytes(list.line(row)), AttributeSource::FromFile));
-    m_ui.counters.Label15.showNow();
+    showCountersNow();
 }
 
 void DeletionControl::UsunSzybkoClick()

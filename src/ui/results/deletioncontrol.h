@@ -73,7 +73,9 @@ private:
     // The single-entry deletions; false when the file could not be removed (it stays listed).
     bool fullDeletion(int row, const std::optional<FileDetails>& details);
     bool fastDeletion(int row);
+    // The counters after a full deletion, shown at the next pass of the event loop, and at once.
     void showCounters();
+    void showCountersNow();
     void switchCountersOff();
     // "Nie usunięto plików: N" when the last command left files behind; true then.
     bool reportLeftBehind();
