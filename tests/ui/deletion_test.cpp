@@ -288,10 +288,12 @@ private slots:
         listTen();
         form().scanTab.ListBox1->selectAll();
         form().deletion->setRemover(systemEntryRemover());
+        // Only the test's own folders are opened up for the user: the private temporary folder
+        // above them, the program folder (the autosave list may be written) and the data.
         const fs::path program = w->f.platform.programFolder();
-        for (fs::path p = program; p != p.root_path(); p = p.parent_path()) ::chmod(p.c_str(), 0755);
-        ::chmod(program.c_str(), 0777);  // the autosave list may be written
-        for (fs::path p = w->data(); p != p.root_path(); p = p.parent_path()) ::chmod(p.c_str(), 0755);
+        const fs::path top = program.parent_path();
+        for (const fs::path& folder : {top, top / "scratch", w->data()}) ::chmod(folder.c_str(), 0755);
+        ::chmod(program.c_str(), 0777);
         const pid_t child = ::fork();
         if (child == 0) {
             if (::setgid(65534) != 0 || ::setuid(65534) != 0) ::_exit(3);
