@@ -250,16 +250,6 @@ double runTool(const std::vector<std::string>& args, const std::string& expected
     return seconds;
 }
 
-// Whether the tool's arguments fit in the room the kernel gives a new program's arguments
-// and environment, with a margin.
-bool argumentsFit(const std::vector<std::string>& args)
-{
-    std::size_t bytes = 0;
-    for (const auto& arg : args) bytes += arg.size() + 1 + sizeof(char*);
-    for (char** variable = environ; *variable; ++variable) bytes += std::strlen(*variable) + 1 + sizeof(char*);
-    return bytes + 65536 < std::size_t(::sysconf(_SC_ARG_MAX));
-}
-
 struct Rounds {
     std::vector<double> seconds;
     double best() const { return *std::min_element(seconds.begin(), seconds.end()); }
@@ -311,12 +301,16 @@ class SizeRun {
 public:
     SizeRun(test::TestPlatform& platform, const Services& services, const Tree& tree, int rounds)
         : m_platform(platform), m_tree(tree), m_paths(tree.paths()), m_window(services, tree, m_paths),
-          m_rounds(rounds), m_toolGetsPaths(argumentsFit(m_paths))
+          m_rounds(rounds), m_toolGetsPaths(true)
     {
-        std::printf("  the tool gets %s\n", m_toolGetsPaths
-                                                ? "the file paths, as the window does; folder masks are timed as well"
-                                                : "one mask a folder (\"FOLDER/*\"): the paths do not fit on a command "
-                                                  "line and the tool reads no list file nor standard input");
+        // The same per-file paths as the window hands over, through a NUL-ended list file
+        // (written here, outside the timing): they would not fit on a command line.
+        m_listFile = (m_tree.root() / "lista-plikow").string();
+        std::string list;
+        for (const auto& path : m_paths) list += path + '\0';
+        test::writeFile(m_listFile, list);
+        std::printf("  the tool gets the file paths (--from a list file), as the window does; folder masks are "
+                    "timed as well\n");
         timeWindowSteps();
     }
 
@@ -400,7 +394,7 @@ private:
         const std::string toolArchive = inFolder("cli", "kopia"), componentArchive = inFolder("komponent", "kopia");
         std::vector<std::function<void()>> backups{
             [&] { windowArchive = windowBackup(); },
-            [&] { toolBackup(toolArchive, m_toolGetsPaths ? m_paths : m_tree.folderMasks(), "B tool", kToolBackup); },
+            [&] { toolBackup(toolArchive, m_paths, "B tool", kToolBackup); },
             [&] { componentBackup(componentArchive); },
         };
         if (m_toolGetsPaths) {
@@ -457,7 +451,10 @@ private:
                     const char* measure)
     {
         std::vector<std::string> args{"archive", "create", "--level", "1", archive};
-        args.insert(args.end(), specs.begin(), specs.end());
+        if (&specs == &m_paths)
+            args.insert(args.end() - 1, {"--from", m_listFile});
+        else
+            args.insert(args.end(), specs.begin(), specs.end());
         record(shown, measure, runTool(args, allOf("stored")));
     }
 
@@ -544,6 +541,7 @@ private:
     BackupWindow m_window;
     const int m_rounds;
     const bool m_toolGetsPaths;
+    std::string m_listFile;
     int m_round = 0;
     std::map<std::string, Rounds> m_results;
 };

@@ -46,6 +46,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fs::exists(kCli)) << kCli;
+    mtl::test::writeFile(dir.path() / "empty-list", "");
         src = dir.path() / "src";
         fs::create_directories(src / "sub");
         mtl::test::writeFile(src / "a.txt", textBytes(50000));
@@ -70,6 +71,7 @@ TEST_F(BackupCli, UsageErrorsAreStatusTwo)
         {"create", "--level"},
         {"create", "--volume-size", "many", archive, src.string()},
         {"create", "--bogus", archive, src.string()},
+        {"create", "--from", (dir.path() / "empty-list").string(), archive},
         {"restore", archive, archive},
         {"restore", "--rule", "rmSometimes", archive},
         {"restore", "--to", "", archive},
@@ -125,6 +127,24 @@ TEST_F(BackupCli, CreateInfoListTestRestore)
     run = cli(dir, {"list", plain});
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, (src / "a.txt").string() + "\n");
+}
+
+TEST_F(BackupCli, SpecsFromAFileEachEndedByNul)
+{
+    // Names with a newline or a blank at the end come through a NUL-ended list untouched.
+    mtl::test::writeFile(src / "line\nbreak.txt", "n");
+    mtl::test::writeFile(src / "blank ", "b");
+    const std::string list = (src / "line\nbreak.txt").string() + '\0' + (src / "blank ").string() + '\0';
+    mtl::test::writeFile(dir.path() / "specs", list);
+    CliRun run = cli(dir, {"create", "--from", (dir.path() / "specs").string(), archive, (src / "a.txt").string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    run = cli(dir, {"list", "--null", archive});
+    EXPECT_EQ(run.out, (src / "a.txt").string() + '\0' + list);
+
+    // An unreadable list is a failure, not a usage error.
+    run = cli(dir, {"create", "--from", (dir.path() / "nie-ma").string(), archive});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("nie-ma"), std::string::npos) << run.err;
 }
 
 TEST_F(BackupCli, DamageAndMissingFilesAreStatusOne)

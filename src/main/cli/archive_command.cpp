@@ -9,6 +9,7 @@
 #include "core/backup/archivereader.h"
 #include "core/backup/archivewalk.h"
 #include "core/backup/backupfile.h"
+#include "core/common/fileio.h"
 #include "core/platform/eventpump.h"
 
 #include <algorithm>
@@ -17,6 +18,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -73,9 +75,11 @@ constexpr const char* kTestHelp =
 
 constexpr const char* kCreateHelp =
     "usage: miotlarz-cli archive create [--level 1|0|6|9] [--no-id] [--volume-size BYTES]\n"
-    "                                   [--title TEXT] ARCHIVE SPEC...\n"
+    "                                   [--title TEXT] [--from FILE] ARCHIVE [SPEC...]\n"
     "Stores the files each SPEC names (a path with wildcards in its last part, \" /s\" at its\n"
     "end for subfolders too) into ARCHIVE.\n"
+    "  --from FILE        more specs from FILE (- for standard input), each ended by a NUL\n"
+    "                     byte, as `find -print0` writes them; they follow the SPEC operands\n"
     "  --level N          compression: 1 fastest (default), 0 none, 6 default, 9 most\n"
     "  --no-id            without the identity list of the stored files\n"
     "  --volume-size N    split into volumes of at most N bytes (ARCHIVE.002 and on)\n"
@@ -90,6 +94,17 @@ constexpr const char* kRestoreHelp =
     "  --rule RULE   which files are written: all (default), only new ones, only newer ones,\n"
     "                only existing ones, or only existing ones that are older\n"
     "exit status: 0 every file restored, 1 failure, 2 usage error\n";
+
+// Everything a stream holds, for specs given on standard input.
+std::string readAll(std::FILE* stream)
+{
+    std::string text;
+    char buffer[65536];
+    std::size_t got = 0;
+    while ((got = std::fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, got);
+    if (std::ferror(stream)) throw std::runtime_error("cannot read standard input");
+    return text;
+}
 
 int usage(const std::string& problem)
 {
@@ -285,9 +300,10 @@ bool parseNumber(const std::string& text, Number& value)
 int createCommand(Args args)
 {
     std::string problem;
-    const auto parsed = parse(args, {"--no-id"}, {"--level", "--volume-size", "--title"}, problem);
+    const auto parsed = parse(args, {"--no-id"}, {"--level", "--volume-size", "--title", "--from"}, problem);
     if (!parsed) return usage(problem);
-    if (parsed->operands.size() < 2) return usage("create needs an archive and at least one file spec");
+    if (parsed->operands.empty()) return usage("create needs an archive and at least one file spec");
+    std::vector<std::string> specs(parsed->operands.begin() + 1, parsed->operands.end());
 
     mtl::NoEventPump pump;
     mtl::TBackupFile component(pump);
@@ -309,14 +325,28 @@ int createCommand(Args args)
             component.MaxSize = size;
         } else if (name == "--title") {
             component.BackupTitle = value;
+        } else if (name == "--from") {
+            std::string list;
+            try {
+                list = value == "-" ? readAll(stdin) : mtl::readFileBytes(value);
+            } catch (const std::exception& error) {
+                printError(error.what());
+                return 1;
+            }
+            for (std::size_t start = 0; start < list.size();) {
+                std::size_t end = list.find('\0', start);
+                if (end == std::string::npos) end = list.size();
+                if (end > start) specs.emplace_back(list, start, end - start);
+                start = end + 1;
+            }
         }
     }
+    if (specs.empty()) return usage("create needs an archive and at least one file spec");
     component.OnNeedDisk = [](mtl::TBackupFile&, std::uint16_t, bool& go) { go = true; };
     bool failed = false;
     reportErrorsTo(component, failed);
 
     const std::string& archive = parsed->operands.front();
-    const std::vector<std::string> specs(parsed->operands.begin() + 1, parsed->operands.end());
     const bool done = component.Backup(specs, archive);
     if (!done) {
         if (!failed) printError("the backup did not finish");
