@@ -2,6 +2,7 @@
 // of full deletions with their log blocks and report tables, and the deletion log document.
 #include "core/results/deletion.h"
 #include "core/results/deletionlog.h"
+#include "core/results/deletionpass.h"
 #include "core/common/errors.h"
 #include "support/fakes.h"
 
@@ -12,6 +13,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 
 namespace mtl {
 namespace {
@@ -95,6 +97,101 @@ TEST_F(RemoveEntryTest, FileInAFolderThatRefusesWritingStays)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     EXPECT_TRUE(fs::exists(root() / "ro" / "plik.tmp"));
+}
+
+// A list of paths as the command line holds them; `onAfter` runs after each entry, as the
+// window's pending messages may.
+struct VectorList : PassList {
+    std::vector<std::string> paths;
+    std::vector<bool> selected;
+    std::function<void(VectorList&)> onAfter;
+    std::size_t size() const override { return paths.size(); }
+    bool isSelected(std::size_t row) const override { return selected[row]; }
+    std::string path(std::size_t row) const override { return paths[row]; }
+    std::optional<FileDetails> details(std::size_t, const std::string& path) override
+    {
+        return readFileDetails(path, AttributeSource::FromFile);
+    }
+    void remove(std::size_t row) override
+    {
+        paths.erase(paths.begin() + std::ptrdiff_t(row));
+        selected.erase(selected.begin() + std::ptrdiff_t(row));
+    }
+    void afterEntry() override
+    {
+        if (onAfter) onAfter(*this);
+    }
+};
+
+class RefusingRemover : public EntryRemover {
+public:
+    std::string refused;
+    RemoveResult remove(std::string_view path) override
+    {
+        if (path == refused) return {RemoveOutcome::Refused, EBUSY};
+        return systemEntryRemover().remove(path);
+    }
+};
+
+TEST(DeletionPassTest, SelectedEntriesLastToFirst)
+{
+    test::TempDir dir;
+    VectorList list;
+    for (int i = 0; i < 6; ++i) {
+        const fs::path file = dir.path() / ("f" + std::to_string(i) + ".tmp");
+        writeFile(file, std::string(std::size_t(10 * (i + 1)), 'x'));
+        list.paths.push_back(file.string());
+        list.selected.push_back(i == 1 || i == 3 || i == 4);
+    }
+    const std::vector<std::string> all = list.paths;
+    fs::remove(all[4]);  // gone before the pass reaches it
+    RefusingRemover remover;
+    remover.refused = all[3];
+    DeletionRecords records;
+
+    const PassResult result = runDeletionPass(list, remover, records, {PassKind::Full, true, false});
+    EXPECT_EQ(result.removed, 2);
+    ASSERT_EQ(result.refused.size(), 1u);
+    EXPECT_EQ(result.refused[0].path, all[3]);
+    EXPECT_EQ(result.refused[0].error, EBUSY);
+    EXPECT_EQ(list.paths, (std::vector<std::string>{all[0], all[2], all[3], all[5]}));
+    EXPECT_TRUE(fs::exists(all[3]));
+    EXPECT_FALSE(fs::exists(all[1]));
+    // Last to first; the gone file by its path alone, no bytes; the refused one not at all.
+    std::vector<DeletionRecord> logged;
+    records.forEachLogged([&](const DeletionRecord& r) { logged.push_back(r); });
+    ASSERT_EQ(logged.size(), 2u);
+    EXPECT_EQ(logged[0].path, all[4]);
+    EXPECT_TRUE(logged[0].name.empty());
+    EXPECT_EQ(logged[1].path, all[1]);
+    EXPECT_EQ(logged[1].name, "f1.tmp");
+    EXPECT_EQ(records.runBytes(), 20);
+    EXPECT_EQ(records.deletedCount(), 2);
+}
+
+TEST(DeletionPassTest, FastPassRecordsNothingAndSurvivesAShrinkingList)
+{
+    test::TempDir dir;
+    VectorList list;
+    for (int i = 0; i < 5; ++i) {
+        const fs::path file = dir.path() / ("f" + std::to_string(i));
+        writeFile(file, "x");
+        list.paths.push_back(file.string());
+        list.selected.push_back(true);
+    }
+    // Something run between entries empties the front of the list.
+    list.onAfter = [](VectorList& l) {
+        if (l.paths.size() > 2) {
+            l.paths.erase(l.paths.begin(), l.paths.begin() + 2);
+            l.selected.erase(l.selected.begin(), l.selected.begin() + 2);
+        }
+    };
+    DeletionRecords records;
+    const PassResult result = runDeletionPass(list, systemEntryRemover(), records, {PassKind::Fast, true, true});
+    EXPECT_TRUE(list.paths.empty());
+    EXPECT_EQ(result.removed, 3);
+    EXPECT_EQ(records.deletedCount(), 0);
+    EXPECT_EQ(records.loggedCount(), 0u);
 }
 
 DeletionRecord record(const std::string& path)

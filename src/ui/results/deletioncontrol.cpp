@@ -4,6 +4,7 @@
 #include "core/platform/dialogs.h"
 #include "core/platform/eventpump.h"
 #include "core/results/deletion.h"
+#include "core/results/deletionpass.h"
 #include "core/scan/intake.h"
 #include "ui/app/regions/counters.h"
 #include "ui/app/regions/hiddencontrols.h"
@@ -24,6 +25,9 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+#include <utility>
+
 namespace mtl::ui {
 
 namespace {
@@ -42,12 +46,40 @@ private:
     QWidget* m_widget;
 };
 
-DeletionRecord recordOf(const std::string& path, const std::optional<FileDetails>& details)
-{
-    // Details of another file (a stale display) never go into this file's record.
-    if (!details || details->path != path) return {path};
-    return {path, details->name, details->type, details->size, details->level, details->modified};
-}
+// The found list as the deletion pass sees it. The full pass shows each entry's details as a
+// click does (when given the view); removing an entry updates the counters through
+// `removed`; after each entry pending messages get their time slice.
+class FoundListPass final : public PassList {
+public:
+    FoundListPass(CheckListBox& list, FileDetailsView* view, std::function<void()> removed, EventPump* pump)
+        : m_list(list), m_view(view), m_removed(std::move(removed)), m_pump(pump)
+    {
+    }
+    std::size_t size() const override { return std::size_t(m_list.count()); }
+    bool isSelected(std::size_t row) const override { return m_list.isSelected(int(row)); }
+    std::string path(std::size_t row) const override { return toBytes(m_list.line(int(row))); }
+    std::optional<FileDetails> details(std::size_t row, const std::string& path) override
+    {
+        if (!m_view) return readFileDetails(path, AttributeSource::FromFile);
+        m_list.setCurrentRow(int(row), QItemSelectionModel::NoUpdate);
+        return m_view->showDetails(qs(path), AttributeSource::FromFile);
+    }
+    void remove(std::size_t row) override
+    {
+        m_list.removeLine(int(row));
+        if (m_removed) m_removed();
+    }
+    void afterEntry() override
+    {
+        if (m_pump) m_pump->yieldSliced();
+    }
+
+private:
+    CheckListBox& m_list;
+    FileDetailsView* m_view;
+    std::function<void()> m_removed;
+    EventPump* m_pump;
+};
 
 } // namespace
 
@@ -115,56 +147,45 @@ void DeletionControl::showCounters()
     c.Label26.setText(QStringLiteral("%1 KB,  %2 MB").arg(lifetime / 1024).arg(lifetime / 1024000));
 }
 
-bool DeletionControl::fullDeletion(int row, const std::optional<FileDetails>& details)
+PassOptions DeletionControl::options(Pass pass) const
 {
-    CheckListBox& list = *m_ui.scanTab.ListBox1;
-    const std::string path = toBytes(list.line(row));
-    const RemoveResult result = m_remover->remove(path);
-    if (result.outcome == RemoveOutcome::Refused) {
-        ++m_leftBehind;
-        return false;
-    }
-    // A file that was already gone is recorded by its own path alone, and adds no bytes.
-    const bool removed = result.outcome == RemoveOutcome::Removed;
-    DeletionRecord record = removed ? recordOf(path, details) : DeletionRecord{path};
-    std::optional<std::int64_t> bytes;
-    if (removed && details && details->path == path) bytes = details->bytes;
-    m_ui.hidden.deletions.add(std::move(record), bytes, m_ui.settingsTab.CheckBox100->isChecked(),
-                              m_ui.settingsTab.CheckBox102->isChecked());
-    list.removeLine(row);
-    m_ui.counters.Label15.setSoon(m_ui.counters.Label15.valueOrZero() + 1);
-    showCounters();
-    return true;
+    return {pass == Pass::Full ? PassKind::Full : PassKind::Fast, m_ui.settingsTab.CheckBox100->isChecked(),
+            m_ui.settingsTab.CheckBox102->isChecked()};
 }
 
-bool DeletionControl::fastDeletion(int row)
+void DeletionControl::countFullDeletion()
+{
+    m_ui.counters.Label15.setSoon(m_ui.counters.Label15.valueOrZero() + 1);
+    showCounters();
+}
+
+void DeletionControl::deleteCurrent(Pass pass)
 {
     CheckListBox& list = *m_ui.scanTab.ListBox1;
-    if (m_remover->remove(toBytes(list.line(row))).outcome == RemoveOutcome::Refused) {
-        ++m_leftBehind;
-        return false;
+    const int row = list.currentRow();
+    if (row < 0 || row >= list.count()) return;
+    PassResult result;
+    if (pass == Pass::Full) {
+        // The details of the entry as shown when the user moved to it, read again without
+        // showing them a second time (no second alert sound).
+        FoundListPass entries(list, nullptr, [this] { countFullDeletion(); }, nullptr);
+        deleteFully(entries, std::size_t(row), entries.details(std::size_t(row), entries.path(std::size_t(row))),
+                    *m_remover, m_ui.hidden.deletions, options(pass), result);
+        showCountersNow();
+    } else {
+        FoundListPass entries(list, nullptr, {}, nullptr);
+        deleteFast(entries, std::size_t(row), *m_remover, result);
     }
-    list.removeLine(row);
-    return true;
+    m_leftBehind += int(result.refused.size());
 }
 
 void DeletionControl::runPass(Pass pass)
 {
-    CheckListBox& list = *m_ui.scanTab.ListBox1;
-    // From the last entry to the first: the rows still to be visited keep their numbers.
-    for (int row = list.count() - 1; row >= 0; --row) {
-        // The window stays live during the pass; what ran meanwhile may have shortened the list.
-        if (row >= list.count() || !list.isSelected(row)) continue;
-        if (pass == Pass::Full) {
-            list.setCurrentRow(row, QItemSelectionModel::NoUpdate);
-            const std::optional<FileDetails> details =
-                m_peers.details.showDetails(list.line(row), AttributeSource::FromFile);
-            fullDeletion(row, details);
-        } else {
-            fastDeletion(row);
-        }
-        m_services.pump.yieldSliced();
-    }
+    FoundListPass entries(*m_ui.scanTab.ListBox1, pass == Pass::Full ? &m_peers.details : nullptr,
+                          pass == Pass::Full ? std::function<void()>([this] { countFullDeletion(); }) : nullptr,
+                          &m_services.pump);
+    const PassResult result = runDeletionPass(entries, *m_remover, m_ui.hidden.deletions, options(pass));
+    m_leftBehind += int(result.refused.size());
     showCountersNow();
 }
 
@@ -235,13 +256,9 @@ void DeletionControl::Usuplik1Click()
 {
     if (refuseEmptyList()) return;
     CheckListBox& list = *m_ui.scanTab.ListBox1;
-    const int row = list.currentRow();
-    if (row < 0) return;  // no entry to act on
+    if (list.currentRow() < 0) return;  // no entry to act on
     m_leftBehind = 0;
-    // The details of the entry as shown when the user moved to it, read again without
-    // showing them a second time (no second alert sound).
-    fullDeletion(row, readFileDetails(toBytes(list.line(row)), AttributeSource::FromFile));
-    showCountersNow();
+    deleteCurrent(Pass::Full);
     m_ui.left.resetAlert();
     m_ui.counters.Label11->setText(QStringLiteral("Zostało: "));
     reportLeftBehind();
@@ -255,21 +272,8 @@ void DeletionControl::Zmie1Click()
     m_ui.left.Label12->setText(QStringLiteral("Ustawiono normalny atrybut..."));
 }
 
-void DeletionControl::UsunNormalnieClick()
-{
-    CheckListBox& list = *m_ui.scanTab.ListBox1;
-    const int row = list.currentRow();
-    if (row < 0 || row >= list.count()) return;
-    fullDeletion(row, readFileDetails(toBytes(list.line(row)), AttributeSource::FromFile));
-    showCountersNow();
-}
+void DeletionControl::UsunNormalnieClick() { deleteCurrent(Pass::Full); }
 
-void DeletionControl::UsunSzybkoClick()
-{
-    CheckListBox& list = *m_ui.scanTab.ListBox1;
-    const int row = list.currentRow();
-    if (row < 0 || row >= list.count()) return;
-    fastDeletion(row);
-}
+void DeletionControl::UsunSzybkoClick() { deleteCurrent(Pass::Fast); }
 
 } // namespace mtl::ui

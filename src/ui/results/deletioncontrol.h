@@ -7,15 +7,9 @@
 #pragma once
 
 #include "core/platform/services.h"
-#include "core/results/filedetails.h"
+#include "core/results/deletionpass.h"
 
 #include <QObject>
-
-#include <optional>
-
-namespace mtl {
-class EntryRemover;
-}
 
 namespace mtl::ui {
 
@@ -69,10 +63,12 @@ private:
     // With automatic backup on: the backup of every listed file; false (after telling the
     // user) when it did not complete, and then nothing may be deleted.
     bool backUpFirst();
+    PassOptions options(Pass pass) const;
     void runPass(Pass pass);
-    // The single-entry deletions; false when the file could not be removed (it stays listed).
-    bool fullDeletion(int row, const std::optional<FileDetails>& details);
-    bool fastDeletion(int row);
+    // The full or fast deletion of the current entry alone.
+    void deleteCurrent(Pass pass);
+    // A full deletion's counters.
+    void countFullDeletion();
     // The counters after a full deletion, shown at the next pass of the event loop, and at once.
     void showCounters();
     void showCountersNow();
