@@ -127,16 +127,20 @@ void DeletionRecords::resetBytes()
     m_runBytes = 0;
 }
 
-void DeletionRecords::forEachLogged(const std::function<void(const DeletionRecord&)>& visit) const
+void DeletionRecords::forEachWith(bool Entry::*kept, const std::function<void(const DeletionRecord&)>& visit) const
 {
     for (const Entry& entry : m_entries)
-        if (entry.logged) visit(entry.record);
+        if (entry.*kept) visit(entry.record);
+}
+
+void DeletionRecords::forEachLogged(const std::function<void(const DeletionRecord&)>& visit) const
+{
+    forEachWith(&Entry::logged, visit);
 }
 
 void DeletionRecords::forEachReported(const std::function<void(const DeletionRecord&)>& visit) const
 {
-    for (const Entry& entry : m_entries)
-        if (entry.reported) visit(entry.record);
+    forEachWith(&Entry::reported, visit);
 }
 
 std::string DeletionRecords::logBlocksText() const

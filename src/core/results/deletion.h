@@ -92,6 +92,7 @@ private:
         bool logged = false;
         bool reported = false;
     };
+    void forEachWith(bool Entry::*kept, const std::function<void(const DeletionRecord&)>& visit) const;
     std::vector<Entry> m_entries;  // only the records kept for the log or the report
     std::int64_t m_storedBytes = 0;
     std::int64_t m_runBytes = 0;
