@@ -14,6 +14,7 @@ constexpr std::string_view kUsage =
     "commands:\n"
     "  scan     list the files a scan mode or a mask list finds below a folder\n"
     "  archive  inspect, test, create and restore backup archives (info, list, test, create, restore)\n"
+    "  clean    scan a folder as the program does, back the files found up, delete them, write the log\n"
     "'miotlarz-cli COMMAND --help' describes a command.\n"
     "Names are printed with control characters and bytes that are not UTF-8 escaped (\\n, \\t,\n"
     "\\\\, \\xHH); scan and archive list take --null to write each name's exact bytes ended by NUL.\n"
@@ -34,6 +35,7 @@ int run(const std::vector<std::string_view>& args)
     const cli::Args rest{args.data() + 1, args.size() - 1};
     if (args[0] == "scan") return cli::scanCommand(rest);
     if (args[0] == "archive") return cli::archiveCommand(rest);
+    if (args[0] == "clean") return cli::cleanCommand(rest);
     cli::errFormat("miotlarz-cli: unknown command '%s'\n", cli::shown(args[0]).c_str());
     cli::err(kUsage);
     return 2;
