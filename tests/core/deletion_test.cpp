@@ -112,7 +112,7 @@ struct VectorList : PassList {
     {
         return readFileDetails(path, AttributeSource::FromFile);
     }
-    void remove(std::size_t row) override
+    void remove(std::size_t row, RemoveOutcome) override
     {
         paths.erase(paths.begin() + std::ptrdiff_t(row));
         selected.erase(selected.begin() + std::ptrdiff_t(row));

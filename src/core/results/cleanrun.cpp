@@ -1,5 +1,7 @@
 #include "core/results/cleanrun.h"
 
+#include "core/results/deletionpass.h"
+
 #include "core/backup/archivewalk.h"
 #include "core/backup/backupcommand.h"
 #include "core/backup/filespec.h"
@@ -39,11 +41,54 @@ std::string scanTimeText(std::int32_t elapsedMs)
     return text;
 }
 
-DeletionRecord recordOf(const CleanHit& hit)
-{
-    const FileDetails details = makeFileDetails(hit.path, hit.size, hit.modified, hit.attributes);
-    return DeletionRecord{hit.path, details.name, details.type, details.size, details.level, details.modified};
-}
+// The hits as the shared deletion pass sees them. A hit is deleted only when the archive holds
+// it (when there is one); its details are the walk's own, so nothing is looked up by path
+// again before the deletion.
+class HitList final : public PassList {
+public:
+    HitList(const CleanScan& scan, const std::unordered_set<std::string>* stored, EventPump& pump,
+            const CleanProgress& progress, CleanOutcome& outcome)
+        : m_hits(scan.hits), m_stored(stored), m_pump(pump), m_progress(progress), m_outcome(outcome)
+    {
+    }
+    std::size_t size() const override { return m_hits.size(); }
+    bool isSelected(std::size_t row) const override
+    {
+        // The archive names its files by their absolute, lexically normal paths.
+        return !m_stored || m_stored->contains(backup::expandPath(m_hits[row].path));
+    }
+    std::string path(std::size_t row) const override { return m_hits[row].path; }
+    std::optional<FileDetails> details(std::size_t row, const std::string& path) override
+    {
+        const CleanHit& hit = m_hits[row];
+        return makeFileDetails(path, hit.size, hit.modified, hit.attributes);
+    }
+    // The list itself stays: the pass goes from the last hit to the first, so the rows it
+    // still visits are unaffected.
+    void remove(std::size_t row, RemoveOutcome how) override
+    {
+        if (how == RemoveOutcome::Missing) {
+            ++m_outcome.missing;
+            return;
+        }
+        ++m_outcome.removed;
+        m_outcome.removedBytes += m_hits[row].size;
+    }
+    void afterEntry() override
+    {
+        ++m_done;
+        m_pump.yieldSliced();
+        if (m_progress.deletion) m_progress.deletion(m_done, m_hits.size());
+    }
+
+private:
+    const std::vector<CleanHit>& m_hits;
+    const std::unordered_set<std::string>* m_stored;
+    EventPump& m_pump;
+    const CleanProgress& m_progress;
+    CleanOutcome& m_outcome;
+    std::size_t m_done = 0;
+};
 
 // Writes the archive of the hits; false (with the reason in the outcome) when it is not
 // complete. The names of the files it holds go to `stored`.
@@ -216,32 +261,13 @@ CleanOutcome runCleanPass(const CleanScan& scan, const CleanPassOptions& options
     }
 
     DeletionRecords records;
-    const std::size_t total = scan.hits.size();
-    for (std::size_t i = 0; i < total; ++i) {
-        const CleanHit& hit = scan.hits[i];
-        pump.yieldSliced();
-        // The archive names its files by their absolute, lexically normal paths.
-        if (options.backup && !stored.contains(backup::expandPath(hit.path))) {
-            outcome.notDeleted.push_back({hit.path, "not in the backup archive"});
-        } else {
-            const RemoveResult result = remover.remove(hit.path);
-            switch (result.outcome) {
-            case RemoveOutcome::Removed:
-                records.add(recordOf(hit), hit.size, true, false);
-                ++outcome.removed;
-                outcome.removedBytes += hit.size;
-                break;
-            case RemoveOutcome::Missing:
-                records.add(DeletionRecord{hit.path, {}, {}, {}, {}, {}}, std::nullopt, true, false);
-                ++outcome.missing;
-                break;
-            case RemoveOutcome::Refused:
-                outcome.notDeleted.push_back({hit.path, std::strerror(result.error)});
-                break;
-            }
-        }
-        if (progress.deletion) progress.deletion(i + 1, total);
-    }
+    HitList hits(scan, options.backup ? &stored : nullptr, pump, progress, outcome);
+    const PassResult result = runDeletionPass(hits, remover, records, {PassKind::Full, true, false});
+    // Reported in the order of the hits: those the archive does not hold, then the refused.
+    for (std::size_t row = 0; row < scan.hits.size(); ++row)
+        if (!hits.isSelected(row)) outcome.notDeleted.push_back({scan.hits[row].path, "not in the backup archive"});
+    for (auto refused = result.refused.rbegin(); refused != result.refused.rend(); ++refused)
+        outcome.notDeleted.push_back({refused->path, std::strerror(refused->error)});
 
     outcome.counters = cleanLogCounters(scan, records, options.lifetime);
     if (options.logFolder.empty()) {

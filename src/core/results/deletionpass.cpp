@@ -14,14 +14,15 @@ bool deleteFully(PassList& list, std::size_t row, const std::optional<FileDetail
     // Details of another file (a display left from an earlier click) never go into this
     // file's record; a file that was already gone adds no bytes.
     const bool own = removal.outcome == RemoveOutcome::Removed && details && details->path == path;
-    DeletionRecord record{path};
+    DeletionRecord record;
+    record.path = path;
     std::optional<std::int64_t> bytes;
     if (own) {
         record = {path, details->name, details->type, details->size, details->level, details->modified};
         bytes = details->bytes;
     }
     records.add(std::move(record), bytes, options.log, options.html);
-    list.remove(row);
+    list.remove(row, removal.outcome);
     ++result.removed;
     return true;
 }
@@ -34,7 +35,7 @@ bool deleteFast(PassList& list, std::size_t row, EntryRemover& remover, PassResu
         result.refused.push_back({path, removal.error});
         return false;
     }
-    list.remove(row);
+    list.remove(row, removal.outcome);
     ++result.removed;
     return true;
 }

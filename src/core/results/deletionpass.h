@@ -25,8 +25,8 @@ public:
     // The details of the entry about to go (the window shows them as a click does); nothing
     // when its file is not there.
     virtual std::optional<FileDetails> details(std::size_t row, const std::string& path) = 0;
-    // Takes the entry off the list once its file is gone.
-    virtual void remove(std::size_t row) = 0;
+    // Takes the entry off the list once its file is gone: removed now, or already missing.
+    virtual void remove(std::size_t row, RemoveOutcome how) = 0;
     // After each entry dealt with (the window lets pending messages run; the list may have
     // changed meanwhile, which the pass allows for).
     virtual void afterEntry() {}

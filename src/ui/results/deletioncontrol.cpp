@@ -64,7 +64,7 @@ public:
         m_list.setCurrentRow(int(row), QItemSelectionModel::NoUpdate);
         return m_view->showDetails(qs(path), AttributeSource::FromFile);
     }
-    void remove(std::size_t row) override
+    void remove(std::size_t row, RemoveOutcome) override
     {
         m_list.removeLine(int(row));
         if (m_removed) m_removed();
