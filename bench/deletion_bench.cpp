@@ -401,22 +401,23 @@ public:
     }
 
     double bestPerFileUs(const char* measure) const { return m_results.at(measure).best() / m_tree.files() * 1e6; }
-    const PassMemory& memory() const { return m_memory; }
 
 private:
     // One pass through a new window, timed with the loop's pass that follows it (the list's
-    // relayout is part of what the user waits for). The full pass is watched for memory.
+    // relayout is part of what the user waits for). Both passes are watched for memory: the
+    // fast one frees the list's entries as the full one does but keeps no records, so the
+    // difference in heap in use is what the records of the run take.
     double windowPass(bool fast)
     {
         const int files = m_tree.files();
         DeletionWindow window(m_services, m_lines, fast);
         MemoryWatch watch;
-        if (!fast) watch.start();
+        watch.start();
         const auto start = Steady::now();
         window.form.deletion->Usuwszystko1Click();
         QApplication::processEvents();
         const double seconds = secondsSince(start);
-        if (!fast) watch.stop();
+        watch.stop();
 
         const std::int64_t recorded = window.form.hidden.deletions.deletedCount();
         const QString status = window.form.left.Label12->text();
@@ -425,13 +426,12 @@ private:
             fail(std::string(fast ? kFast : kFull) + ": " + std::to_string(window.form.scanTab.ListBox1->count())
                  + " entries left, " + std::to_string(recorded) + " deletions recorded, status \"" + ui::toBytes(status)
                  + "\"");
-        if (!fast) {
-            // The largest pass of all rounds stands for the pass's memory.
-            const PassMemory measured{watch.rssAfter - watch.rssBefore, watch.peak() - watch.rssBefore,
-                                      watch.heapAfter - watch.heapBefore,
-                                      watch.hwmAfter < 0 ? -1 : watch.hwmAfter - watch.rssBefore, watch.samples};
-            if (measured.peakGrowth > m_memory.peakGrowth) m_memory = measured;
-        }
+        // The round with the highest peak stands for the pass's memory.
+        const PassMemory measured{watch.rssAfter - watch.rssBefore, watch.peak() - watch.rssBefore,
+                                  watch.heapAfter - watch.heapBefore,
+                                  watch.hwmAfter < 0 ? -1 : watch.hwmAfter - watch.rssBefore, watch.samples};
+        PassMemory& kept = fast ? m_fastMemory : m_memory;
+        if (measured.peakGrowth >= kept.peakGrowth) kept = measured;
         return seconds;
     }
 
@@ -478,6 +478,10 @@ private:
                     m.rssGrowth, perFile(m.rssGrowth), m.peakGrowth, perFile(m.peakGrowth),
                     m.hwmGrowth < 0 ? "not resettable" : (std::to_string(m.hwmGrowth) + " KiB").c_str(), m.samples,
                     m.heapGrowth, perFile(m.heapGrowth));
+        const PassMemory& f = m_fastMemory;
+        std::printf("  fast pass memory: resident %+lld KiB after, peak %+lld KiB, heap in use %+lld KiB; the records of "
+                    "the full pass (heap in use, full - fast): %.0f B a file\n",
+                    f.rssGrowth, f.peakGrowth, f.heapGrowth, perFile(m.heapGrowth - f.heapGrowth));
         std::fflush(stdout);
     }
 
@@ -488,7 +492,8 @@ private:
     const int m_rounds;
     const std::string m_listFile;
     std::map<std::string, Rounds> m_results;
-    PassMemory m_memory;
+    PassMemory m_memory;      // the full pass
+    PassMemory m_fastMemory;
 };
 
 constexpr const char* kUsage =
