@@ -136,6 +136,34 @@ private slots:
         QCOMPARE(readLineList(autosave(), LineText::Bytes), paths);
     }
 
+    void windowStaysLiveAndConsistentDuringAPass()
+    {
+        options(true, false, false, false);
+        form().settingsTab.CheckBoxDzwieki->setChecked(true);
+        listTen();
+        form().scanTab.ListBox1->selectAll();
+        form().deletion->setRefreshInterval(0);
+        // Whenever messages run, the list holds exactly the entries whose files are still there
+        // and the counters agree with it.
+        int turns = 0;
+        bool consistent = true;
+        w->f.platform.pump.onPending = [&] {
+            ++turns;
+            QCoreApplication::processEvents();
+            const QStringList listed = form().scanTab.ListBox1->lines();
+            for (const std::string& path : paths)
+                if (listed.contains(ui::qs(path)) != fs::exists(path)) consistent = false;
+            if (counter("Label50") != QString::number(listed.size()) + QStringLiteral(" plików")) consistent = false;
+        };
+        form().menus.Usuwszystko1->trigger();
+        w->f.platform.pump.onPending = nullptr;
+        QVERIFY(consistent);
+        QVERIFY(turns >= 10);
+        QCOMPARE(form().scanTab.ListBox1->count(), 0);
+        // The details of the last file deleted are on show.
+        QCOMPARE(form().hidden.Edit3, ui::qs(paths[0]));
+    }
+
     void logOptionOffKeepsCounting()
     {
         options(false, false, false, false);

@@ -23,10 +23,13 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QLabel>
+#include <QElapsedTimer>
 #include <QPushButton>
 
 #include <functional>
+#include <optional>
 #include <utility>
+#include <vector>
 
 namespace mtl::ui {
 
@@ -46,39 +49,74 @@ private:
     QWidget* m_widget;
 };
 
-// The found list as the deletion pass sees it. The full pass shows each entry's details as a
-// click does (when given the view); removing an entry updates the counters through
-// `removed`; after each entry pending messages get their time slice.
+// The found list as the deletion pass sees it. Entries whose files are gone are taken off the
+// list in runs, and the window is brought up to date (the list, the counters, the details of
+// the latest file with its alert) when pending messages get their turn, at most every
+// refresh interval: laying out a long list and drawing the details for every file would cost
+// several times the deletions themselves. Rows waiting to be taken off all come after the
+// row in hand (the pass goes from the last to the first), so the rows still to be visited
+// keep their numbers; they are taken off before any message runs.
 class FoundListPass final : public PassList {
 public:
-    FoundListPass(CheckListBox& list, FileDetailsView* view, std::function<void()> removed, EventPump* pump)
-        : m_list(list), m_view(view), m_removed(std::move(removed)), m_pump(pump)
+    FoundListPass(CheckListBox& list, FileDetailsView* view, std::function<void(int removed)> refreshed,
+                  EventPump* pump, qint64 refreshMs = 0)
+        : m_list(list), m_view(view), m_refreshed(std::move(refreshed)), m_pump(pump), m_refreshMs(refreshMs)
     {
+        m_sinceRefresh.start();
     }
     std::size_t size() const override { return std::size_t(m_list.count()); }
     bool isSelected(std::size_t row) const override { return m_list.isSelected(int(row)); }
     std::string path(std::size_t row) const override { return toBytes(m_list.line(int(row))); }
-    std::optional<FileDetails> details(std::size_t row, const std::string& path) override
+    std::optional<FileDetails> details(std::size_t, const std::string& path) override
     {
-        if (!m_view) return readFileDetails(path, AttributeSource::FromFile);
-        m_list.setCurrentRow(int(row), QItemSelectionModel::NoUpdate);
-        return m_view->showDetails(qs(path), AttributeSource::FromFile);
+        std::optional<FileDetails> read = readFileDetails(path, AttributeSource::FromFile);
+        if (read && m_view) m_latest = std::make_pair(qs(path), *read);
+        return read;
     }
     void remove(std::size_t row, RemoveOutcome) override
     {
-        m_list.removeLine(int(row));
-        if (m_removed) m_removed();
+        m_waiting.push_back(int(row));
+        ++m_removedSinceRefresh;
     }
     void afterEntry() override
     {
-        if (m_pump) m_pump->yieldSliced();
+        if (!m_pump || m_sinceRefresh.elapsed() < m_refreshMs) return;
+        refresh();
+        m_pump->processPending();
+        m_sinceRefresh.restart();
+    }
+    // Brings the window up to date; the pass ends with it.
+    void refresh()
+    {
+        takeOffWaiting();
+        if (m_view && m_latest) m_view->displayDetails(m_latest->first, m_latest->second);
+        m_latest.reset();
+        if (m_refreshed) m_refreshed(std::exchange(m_removedSinceRefresh, 0));
     }
 
 private:
+    // The waiting rows, in falling order, go in runs of neighbours.
+    void takeOffWaiting()
+    {
+        std::size_t i = 0;
+        while (i < m_waiting.size()) {
+            std::size_t j = i + 1;
+            while (j < m_waiting.size() && m_waiting[j] == m_waiting[j - 1] - 1) ++j;
+            m_list.removeLines(m_waiting[j - 1], int(j - i));
+            i = j;
+        }
+        m_waiting.clear();
+    }
+
     CheckListBox& m_list;
     FileDetailsView* m_view;
-    std::function<void()> m_removed;
+    std::function<void(int removed)> m_refreshed;
     EventPump* m_pump;
+    qint64 m_refreshMs;
+    QElapsedTimer m_sinceRefresh;
+    std::vector<int> m_waiting;
+    int m_removedSinceRefresh = 0;
+    std::optional<std::pair<QString, FileDetails>> m_latest;
 };
 
 } // namespace
@@ -153,9 +191,9 @@ PassOptions DeletionControl::options(Pass pass) const
             m_ui.settingsTab.CheckBox102->isChecked()};
 }
 
-void DeletionControl::countFullDeletion()
+void DeletionControl::countFullDeletions(int removed)
 {
-    m_ui.counters.Label15.setSoon(m_ui.counters.Label15.valueOrZero() + 1);
+    m_ui.counters.Label15.setSoon(m_ui.counters.Label15.valueOrZero() + removed);
     showCounters();
 }
 
@@ -165,26 +203,31 @@ void DeletionControl::deleteCurrent(Pass pass)
     const int row = list.currentRow();
     if (row < 0 || row >= list.count()) return;
     PassResult result;
-    if (pass == Pass::Full) {
-        // The details of the entry as shown when the user moved to it, read again without
-        // showing them a second time (no second alert sound).
-        FoundListPass entries(list, nullptr, [this] { countFullDeletion(); }, nullptr);
-        deleteFully(entries, std::size_t(row), entries.details(std::size_t(row), entries.path(std::size_t(row))),
-                    *m_remover, m_ui.hidden.deletions, options(pass), result);
-        showCountersNow();
-    } else {
-        FoundListPass entries(list, nullptr, {}, nullptr);
-        deleteFast(entries, std::size_t(row), *m_remover, result);
-    }
+    // The details of the entry as shown when the user moved to it, read again without
+    // showing them a second time (no second alert sound).
+    FoundListPass entries(list, nullptr,
+                          pass == Pass::Full ? std::function<void(int)>([this](int n) { countFullDeletions(n); })
+                                             : nullptr,
+                          nullptr);
+    const auto index = std::size_t(row);
+    if (pass == Pass::Full)
+        deleteFully(entries, index, entries.details(index, entries.path(index)), *m_remover, m_ui.hidden.deletions,
+                    options(pass), result);
+    else
+        deleteFast(entries, index, *m_remover, result);
+    entries.refresh();
+    showCountersNow();
     m_leftBehind += int(result.refused.size());
 }
 
 void DeletionControl::runPass(Pass pass)
 {
-    FoundListPass entries(*m_ui.scanTab.ListBox1, pass == Pass::Full ? &m_peers.details : nullptr,
-                          pass == Pass::Full ? std::function<void()>([this] { countFullDeletion(); }) : nullptr,
-                          &m_services.pump);
+    const bool full = pass == Pass::Full;
+    FoundListPass entries(*m_ui.scanTab.ListBox1, full ? &m_peers.details : nullptr,
+                          full ? std::function<void(int)>([this](int n) { countFullDeletions(n); }) : nullptr,
+                          &m_services.pump, m_refreshMs);
     const PassResult result = runDeletionPass(entries, *m_remover, m_ui.hidden.deletions, options(pass));
+    entries.refresh();
     m_leftBehind += int(result.refused.size());
     showCountersNow();
 }

@@ -46,6 +46,9 @@ public:
 
     // What removes an entry from the disk (tests make it fail).
     void setRemover(EntryRemover& remover) { m_remover = &remover; }
+    // How often a pass lets pending messages run and brings the list, the counters and the
+    // details up to date (tests use 0: after every entry).
+    void setRefreshInterval(qint64 milliseconds) { m_refreshMs = milliseconds; }
 
     void Usuwszystko1Click();
     void SpeedButton4Click();
@@ -67,8 +70,8 @@ private:
     void runPass(Pass pass);
     // The full or fast deletion of the current entry alone.
     void deleteCurrent(Pass pass);
-    // A full deletion's counters.
-    void countFullDeletion();
+    // The counters after `removed` more full deletions.
+    void countFullDeletions(int removed);
     // The counters after a full deletion, shown at the next pass of the event loop, and at once.
     void showCounters();
     void showCountersNow();
@@ -80,6 +83,7 @@ private:
     Regions m_ui;
     Peers m_peers;
     EntryRemover* m_remover;
+    qint64 m_refreshMs = 100;  // a click waits no longer than this during a pass
     int m_leftBehind = 0;
 };
 

@@ -53,20 +53,23 @@ FoundListControl::FoundListControl(const Services& services, Regions regions, QO
 std::optional<FileDetails> FoundListControl::showDetails(const QString& path, AttributeSource source)
 {
     std::optional<FileDetails> details = readFileDetails(toBytes(path), source);
-    if (!details) return std::nullopt;
+    if (details) displayDetails(path, *details);
+    return details;
+}
 
+void FoundListControl::displayDetails(const QString& path, const FileDetails& details)
+{
     m_ui.hidden.Edit3 = path;
     if (TForm8* dialog = m_details) {
-        dialog->Label9->setText(qs(details->name));
-        dialog->Label10->setText(qs(details->type));
-        dialog->Label11->setText(qs(details->size));
+        dialog->Label9->setText(qs(details.name));
+        dialog->Label10->setText(qs(details.type));
+        dialog->Label11->setText(qs(details.size));
         dialog->Label12->setText(path);
-        dialog->Label15->setText(qs(details->modified));
-        dialog->Label16->setText(qs(details->attributes));
+        dialog->Label15->setText(qs(details.modified));
+        dialog->Label16->setText(qs(details.attributes));
     }
-    applyBand(lookOf(details->band));
-    m_ui.status.StatusGotowe->setText(qs(statusLine(*details)));
-    return details;
+    applyBand(lookOf(details.band));
+    m_ui.status.StatusGotowe->setText(qs(statusLine(details)));
 }
 
 void FoundListControl::applyBand(const RiskBandLook& look)

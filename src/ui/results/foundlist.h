@@ -31,6 +31,8 @@ public:
     // and asks for the alert sound when the band has one. When the file is not there it
     // changes nothing and returns nothing.
     virtual std::optional<FileDetails> showDetails(const QString& path, AttributeSource source) = 0;
+    // Shows details already read (of `path`), as showDetails does once it has read them.
+    virtual void displayDetails(const QString& path, const FileDetails& details) = 0;
     // Opens the details dialog modally with what the last click filled in. From the found list
     // it shows the position label and the previous / next buttons; from the path ignore list,
     // which has no such stepping, it hides the label and disables the buttons.
@@ -70,6 +72,7 @@ public:
     void Wyczylist1Click();
 
     std::optional<FileDetails> showDetails(const QString& path, AttributeSource source) override;
+    void displayDetails(const QString& path, const FileDetails& details) override;
     void openDetailsDialog(bool withStepping) override;
 
 private:

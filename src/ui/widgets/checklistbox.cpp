@@ -136,6 +136,21 @@ void CheckListBox::setLine(int index, const QString& text) { lineItem(index)->se
 
 void CheckListBox::removeLine(int index) { delete takeItem(row(lineItem(index))); }
 
+void CheckListBox::removeLines(int first, int count)
+{
+    if (count <= 0) return;
+    lineItem(first);
+    lineItem(first + count - 1);  // both ends in range, and the waiting lines handed over
+    // The model moves the rows after a removed one once per removed row, so a long run goes
+    // in bounded pieces from its end.
+    constexpr int kPiece = 256;
+    for (int end = first + count; end > first;) {
+        const int start = std::max(first, end - kPiece);
+        QListWidget::model()->removeRows(start, end - start);
+        end = start;
+    }
+}
+
 QStringList CheckListBox::lines() const
 {
     handOver();

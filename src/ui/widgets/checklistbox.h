@@ -34,6 +34,8 @@ public:
     void setChecked(int index, bool checked);
     void setLine(int index, const QString& text);
     void removeLine(int index);
+    // Removes `count` lines from `first` on with as few row removals as the model allows.
+    void removeLines(int first, int count);
 
     QStringList lines() const;
     // Replaces every line; the new lines start unchecked.

@@ -52,6 +52,12 @@ void setBold(QWidget* control)
 
 void setTextColor(QWidget* control, const QColor& color)
 {
+    // Setting a palette resolves and copies every brush even when nothing changes; a colour
+    // that stays is common (a pass shows one band after another) and costs nothing here.
+    const QPalette& current = control->palette();
+    if (current.color(QPalette::WindowText) == color && current.color(QPalette::Text) == color
+        && current.color(QPalette::ButtonText) == color)
+        return;
     QPalette colours = control->palette();
     colours.setColor(QPalette::WindowText, color);
     colours.setColor(QPalette::Text, color);
