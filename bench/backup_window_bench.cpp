@@ -14,6 +14,7 @@
 //   backup_window_bench                       20 000 and 200 000 files
 //   backup_window_bench --files N             N files only
 //   backup_window_bench --rounds N            N counted rounds (default 5, 3 from 100 000 files)
+#include "benchrounds.h"
 #include "support/fakes.h"
 #include "core/backup/backupfile.h"
 #include "core/backup/filespec.h"
@@ -60,9 +61,11 @@ using Steady = std::chrono::steady_clock;
 
 namespace {
 
+using bench::Rounds;
+using bench::secondsSince;
+
 constexpr int kFilesPerFolder = 1000;
 
-double secondsSince(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
 
 // Thrown rather than exiting, so the scratch trees are removed on the way out.
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
@@ -250,17 +253,6 @@ double runTool(const std::vector<std::string>& args, const std::string& expected
     return seconds;
 }
 
-struct Rounds {
-    std::vector<double> seconds;
-    double best() const { return *std::min_element(seconds.begin(), seconds.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = seconds;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
 
 // The main window with its restore dialog (which owns the archive component) and its
 // countdown dialog, the backup folder set and the found list holding every file.

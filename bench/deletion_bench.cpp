@@ -21,6 +21,7 @@
 //   deletion_bench --files N        N files only
 //   deletion_bench --rounds N       N rounds (default 5, 3 from 100 000 files)
 //   deletion_bench --on-disk        the files in $TMPDIR (or /tmp) instead
+#include "benchrounds.h"
 #include "support/fakes.h"
 #include "core/common/uniquefd.h"
 #include "core/results/deletion.h"
@@ -71,9 +72,11 @@ using Steady = std::chrono::steady_clock;
 
 namespace {
 
+using bench::Rounds;
+using bench::secondsSince;
+
 constexpr int kFilesPerFolder = 1000;
 
-double secondsSince(Steady::time_point start) { return std::chrono::duration<double>(Steady::now() - start).count(); }
 
 // Thrown rather than exiting, so the scratch trees are removed on the way out.
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
@@ -314,17 +317,6 @@ struct DeletionWindow {
     }
 };
 
-struct Rounds {
-    std::vector<double> seconds;
-    double best() const { return *std::min_element(seconds.begin(), seconds.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = seconds;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
 
 constexpr const char* kFull = "window, full pass";
 constexpr const char* kFast = "window, fast pass";

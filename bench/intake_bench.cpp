@@ -13,6 +13,7 @@
 //   intake_bench --commands        only the commands on a large found list
 //   intake_bench --ratio [FILES]   only the engine/window comparison, on FILES files
 //                                  (1 000 000 unless given; ten files per folder)
+#include "benchrounds.h"
 #include "support/fakes.h"
 #include "ui/app/searchform.h"
 #include "ui/filters/form8.h"
@@ -54,6 +55,9 @@ namespace fs = std::filesystem;
 using namespace mtl;
 
 namespace {
+
+using bench::Rounds;
+using bench::secondsSince;
 
 constexpr int kFilesPerFolder = 1000;
 
@@ -243,22 +247,7 @@ private:
     }
 };
 
-double secondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
 
-struct Rounds {
-    std::vector<double> seconds;
-    double best() const { return *std::min_element(seconds.begin(), seconds.end()); }
-    double median() const
-    {
-        std::vector<double> sorted = seconds;
-        std::sort(sorted.begin(), sorted.end());
-        const std::size_t n = sorted.size();
-        return n % 2 ? sorted[n / 2] : (sorted[n / 2 - 1] + sorted[n / 2]) / 2;
-    }
-};
 
 // The main window in the "Zaawansowany" mode (chosen with its own button), scanning the
 // large tree with the given monitoring. Returns the scan's time and the largest gap between
