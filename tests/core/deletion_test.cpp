@@ -205,7 +205,7 @@ TEST(DeletionRecordsTest, TotalsAndKeptRecords)
     records.setStoredBytes(1000);
     records.add(record("/d/a.tmp"), 24, true, true);
     records.add(record("/d/b.tmp"), 100, false, false);  // options off: only counted
-    records.add({"/d/gone.tmp"}, std::nullopt, true, false);
+    records.add(pathOnlyRecord("/d/gone.tmp"), std::nullopt, true, false);
     EXPECT_EQ(records.lifetimeBytes(), 1124);
     EXPECT_EQ(records.runBytes(), 124);
     EXPECT_EQ(records.deletedCount(), 3);

@@ -198,7 +198,7 @@ private slots:
         QFETCH(bool, yes);
         // Deletions of this run on top of the stored lifetime total.
         form().hidden.deletions.setStoredBytes(100);
-        form().hidden.deletions.add({"/d/a.tmp"}, 200, false, false);
+        form().hidden.deletions.add(pathOnlyRecord("/d/a.tmp"), 200, false, false);
         f->platform.dialogs.answers = {yes ? MessageAnswer::Yes : MessageAnswer::No};
 
         form().settingsTab.SpeedButton1->click();

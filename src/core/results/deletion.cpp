@@ -1,6 +1,7 @@
 #include "core/results/deletion.h"
 
 #include "core/common/beneath.h"
+#include "core/results/htmlreport.h"
 #include "core/common/uniquefd.h"
 
 #include <fcntl.h>
@@ -65,7 +66,8 @@ std::string logPathLine(const DeletionRecord& record) { return "Lokalizacja: " +
 
 std::vector<std::string> htmlTableLines(const DeletionRecord& r)
 {
-    const auto value = [](const std::string& text) { return "<span class=\"style6\">" + text + "</span>"; };
+    // Names are data: escaped, a file name never becomes markup in the report.
+    const auto value = [](const std::string& text) { return "<span class=\"style6\">" + escapeHtml(text) + "</span>"; };
     return {"<TABLE>",
             "  <TR>",
             "    <TD WIDTH=10>",
@@ -108,7 +110,7 @@ std::vector<std::string> htmlTableLines(const DeletionRecord& r)
 
 std::string htmlDeletedLine(const DeletionRecord& record)
 {
-    return "<p align=\"left\"><font color=\"#FFCC33\">" + record.path + "</font></p>";
+    return "<p align=\"left\"><font color=\"#FFCC33\">" + escapeHtml(record.path) + "</font></p>";
 }
 
 void DeletionRecords::add(DeletionRecord record, std::optional<std::int64_t> bytes, bool log, bool html)

@@ -10,6 +10,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mtl {
@@ -49,11 +50,19 @@ struct DeletionRecord {
     std::string modified;  // "2005-02-11,  12:00:05"
 };
 
+// The record of a file that was already gone: its path alone.
+inline DeletionRecord pathOnlyRecord(std::string path)
+{
+    DeletionRecord record;
+    record.path = std::move(path);
+    return record;
+}
+
 // The eight lines of a file's block in the deletion log, the first one empty.
 std::vector<std::string> logBlockLines(const DeletionRecord& record);
 // "Lokalizacja: " + path: the file's line in the error log.
 std::string logPathLine(const DeletionRecord& record);
-// The 38 lines of a file's table in the HTML report.
+// The 38 lines of a file's table in the HTML report, its values escaped.
 std::vector<std::string> htmlTableLines(const DeletionRecord& record);
 // The file's line in the report's list of deleted paths.
 std::string htmlDeletedLine(const DeletionRecord& record);

@@ -14,8 +14,7 @@ bool deleteFully(PassList& list, std::size_t row, const std::optional<FileDetail
     // Details of another file (a display left from an earlier click) never go into this
     // file's record; a file that was already gone adds no bytes.
     const bool own = removal.outcome == RemoveOutcome::Removed && details && details->path == path;
-    DeletionRecord record;
-    record.path = path;
+    DeletionRecord record = pathOnlyRecord(path);
     std::optional<std::int64_t> bytes;
     if (own) {
         record = {path, details->name, details->type, details->size, details->level, details->modified};

@@ -7,9 +7,11 @@
 #include "ui/platform/errorreport.h"
 #include "ui/platform/guardedconnect.h"
 #include "ui/results/deletioncontrol.h"
+#include "ui/results/fileactionscontrol.h"
 #include "ui/results/foundlist.h"
 #include "ui/results/ignorelists.h"
 #include "ui/results/listfiles.h"
+#include "ui/results/reportcontrol.h"
 #include "ui/scan/scancontrol.h"
 #include "ui/widgets/checklistbox.h"
 
@@ -103,6 +105,9 @@ void TSearchForm::createSubsystems()
                                    {*foundList, *ignoreLists, *backup}, this);
     listFiles = new ListFilesControl(m_services, {left, counters, scanTab, settingsTab, menus, components}, *backup,
                                      this);
+    fileActions =
+        new FileActionsControl(m_services, {left, pages, scanTab, ignoreTab, settingsTab, panels, menus}, this);
+    report = new ReportControl(m_services, {left, counters, infoTab, settingsTab, components, menus, hidden}, this);
     connect(scan, &ScanControl::endRequested, this, &TSearchForm::endRequested);
 }
 
@@ -166,4 +171,5 @@ void TSearchForm::setDialogs(TForm8* form8, TForm1* form1, TForm9* form9, TForm7
     foundList->setDetailsDialog(form8);
     scan->setDialogs(form8, form1);
     backup->setDialogs(form9, form7);
+    fileActions->setFullList(form1);
 }

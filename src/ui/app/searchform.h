@@ -42,7 +42,9 @@ namespace mtl::ui {
 class BackupControl;
 class BackupFoldersControl;
 class DeletionControl;
+class FileActionsControl;
 class ListFilesControl;
+class ReportControl;
 class FoundListControl;
 class IgnoreListsControl;
 class ScanControl;
@@ -107,6 +109,8 @@ public:
     mtl::ui::BackupControl* backup = nullptr;
     mtl::ui::DeletionControl* deletion = nullptr;
     mtl::ui::ListFilesControl* listFiles = nullptr;
+    mtl::ui::FileActionsControl* fileActions = nullptr;
+    mtl::ui::ReportControl* report = nullptr;
 
 signals:
     // Ends the program; the program entry connects it to the application's quit.

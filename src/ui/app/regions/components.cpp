@@ -30,6 +30,8 @@ void Components::setupUi(QObject* owner, QMenu* trayMenu)
     Zapisz.filter = "Miotlarz Find Files - *.MFF|*.mff";
     Otworz.title = "Wczytaj listę wyszukanych plików";
     Otworz.filter = "Miotlarz Find Files - *.MFF|*.mff";
+    ExportHTML.title = "Zapisz raport";
+    ExportHTML.initialName = "Raport";
     ExportHTML.filter = "Strona HTML|*.htm";
     WczytajSkin.filter = "Plik Skórki   (SKN)|*.skn";
     WczytajPlik.filter = "Dowolny plik do Ignorowania|*.*";

@@ -2,9 +2,12 @@
 
 #include "ui/widgets/controlbuilder.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
 
 namespace mtl::ui {
 
@@ -21,6 +24,19 @@ void FloatingPanels::setupUi(QWidget* window)
     PanelLokalizacja = makePanel("PanelLokalizacja", {330, 150, 480, 150});
     WskazTemporary = makePanel("WskazTemporary", {375, 170, 395, 147});
     PanelError = makePanel("PanelError", {300, 120, 540, 230});
+
+    // The location panel: a picture, the caption, a folder picture, the field and its buttons.
+    const auto picture = [this](QStyle::StandardPixmap which, const QRect& geometry) {
+        QLabel* shown = place(new QLabel(PanelLokalizacja), nullptr, geometry);
+        shown->setPixmap(QApplication::style()->standardIcon(which).pixmap(geometry.size()));
+    };
+    picture(QStyle::SP_MessageBoxInformation, {12, 12, 32, 32});
+    setBold(makeLabel(PanelLokalizacja, nullptr, QStringLiteral("Przejdź do tej lokalizacji lub wskaż inną..."),
+                      {56, 20, 410, 18}));
+    picture(QStyle::SP_DirIcon, {12, 62, 32, 32});
+    EditLokalizacja = makeEdit(PanelLokalizacja, "EditLokalizacja", QString(), {56, 66, 410, 22});
+    Button32 = makeButton(PanelLokalizacja, "Button32", QStringLiteral("Idź do lokalizacji pliku"), {56, 108, 200, 26});
+    Button33 = makeButton(PanelLokalizacja, "Button33", QStringLiteral("Anuluj"), {366, 108, 100, 26});
 
     auto label = [this](const char* name, const QString& text, const QRect& geometry, bool bold = false) {
         QLabel* control = makeLabel(PanelError, name, text, geometry);

@@ -4,6 +4,7 @@
 
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class QWidget;
 
@@ -13,6 +14,10 @@ struct FloatingPanels {
     QFrame* PanelLokalizacja = nullptr;
     QFrame* WskazTemporary = nullptr;
     QFrame* PanelError = nullptr;
+    // The location panel's folder field and its two buttons.
+    QLineEdit* EditLokalizacja = nullptr;
+    QPushButton* Button32 = nullptr;
+    QPushButton* Button33 = nullptr;
     // The error panel's controls: the folder where the walk stopped, the link and "Zamknij".
     QLabel* LabelErrorPath = nullptr;
     QLabel* Label93 = nullptr;
