@@ -47,6 +47,7 @@ class FoundListControl;
 class IgnoreListsControl;
 class ScanControl;
 class SettingsControl;
+class UpdateControl;
 }
 
 class TSearchForm : public QWidget {
@@ -107,6 +108,7 @@ public:
     mtl::ui::BackupControl* backup = nullptr;
     mtl::ui::DeletionControl* deletion = nullptr;
     mtl::ui::ListFilesControl* listFiles = nullptr;
+    mtl::ui::UpdateControl* updates = nullptr;
 
 signals:
     // Ends the program; the program entry connects it to the application's quit.
