@@ -156,7 +156,7 @@ void UpdateCheck::checkStep()
     if (!base) throw HttpError("Adres serwera aktualizacji nie jest adresem http:// ani https://.");
     m_base = *base;
     // The answer is saved whatever it is: an error page reads as empty values below.
-    m_env.http.get(updateInfoUrl(m_base), infoFile());
+    m_env.http.get(updateInfoUrl(m_base), infoFile(), {});
 
     m_published = readUpdateInfo(infoFile());
     m_display.setInfo(updateInfoText(m_published));

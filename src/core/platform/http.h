@@ -54,7 +54,7 @@ public:
     // the result. A body longer than its Content-Length or than kHttpBodyLimit fails, and so
     // does a connection that stalls. Throws HttpError, or what a progress callback threw.
     virtual HttpResult get(const std::string& url, const std::filesystem::path& target,
-                           const HttpProgress& progress = {}) = 0;
+                           const HttpProgress& progress) = 0;
 };
 
 // For code that runs without a network (the command-line tool, benchmarks): every fetch fails.
