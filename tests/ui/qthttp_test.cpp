@@ -80,6 +80,8 @@ private slots:
         QTest::newRow("announced over the size limit") << 4;
         QTest::newRow("broken chunks") << 5;
         QTest::newRow("not HTTP") << 6;
+        QTest::newRow("no answer, connection open") << 7;
+        QTest::newRow("closed without an answer") << 8;
     }
     void failedFetchLeavesTheOldFileAndNoPart()
     {
@@ -96,11 +98,13 @@ private slots:
         case 4: reply = TestHttpServer::announcing(5001, QByteArray(10, 'n')); break;
         case 5: reply = {"HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\nzz\r\nabc\r\n0\r\n\r\n"}; break;
         case 6: reply = {"SSH-2.0-OpenSSH\r\n\r\n"}; break;
+        case 7: reply.stallAfter = 0; break;
+        case 8: reply = {QByteArray()}; break;
         }
         server.route("/f", reply);
         writeFile(dir.path() / "f", "stary");
         // The size limit is lowered where it is the point of the case.
-        ui::QtHttpClient client(ui::QtHttpClient::Limits{300, kind == 3 || kind == 4 ? 5000 : kHttpBodyLimit, 5});
+        ui::QtHttpClient client(ui::QtHttpClient::Limits{1000, kind == 3 || kind == 4 ? 5000 : kHttpBodyLimit, 5});
         QVERIFY_THROWS_EXCEPTION(HttpError, client.get(server.base().toStdString() + "/f", dir.path() / "f", {}));
         QCOMPARE(readFile(dir.path() / "f"), std::string("stary"));
         QCOMPARE(entriesIn(dir.path()), std::size_t(1));

@@ -48,7 +48,8 @@ QByteArray information(const std::string& mode, const std::string& sha256)
 struct UpdateFixture {
     FormFixture f;
     TestHttpServer server;
-    ui::QtHttpClient http{ui::QtHttpClient::Limits{300, kHttpBodyLimit, 5}};
+    // A stall limit short enough for the tests, long enough for a busy machine.
+    ui::QtHttpClient http{ui::QtHttpClient::Limits{1000, kHttpBodyLimit, 5}};
     std::vector<int> waits;
     QByteArray installer = QByteArray(5000, 'I');
 
@@ -189,25 +190,27 @@ private slots:
         // The installer's headers first, the body after a pause.
         auto slow = TestHttpServer::ok(u.installer);
         slow.pauseAfter = TestHttpServer::headLength(slow);
-        slow.pauseMs = 150;
+        slow.pauseMs = 500;
         u.server.route("/download/mtl_update", slow);
         u.f.platform.dialogs.answers = {MessageAnswer::Yes};
-        QString lineDuringPause;
+        // Looks at the window while the body is awaited; it runs only if the window's events
+        // run meanwhile.
+        QTimer watch;
+        watch.setInterval(5);
+        bool seen = false;
         int barMaximumDuringPause = -1;
-        bool timerRan = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            if (u.line()->text() != QStringLiteral("Czekanie na odpowiedź...")) return;
+            watch.stop();
+            seen = true;
+            barMaximumDuringPause = u.bar()->maximum();
+            u.clickLink();
+        });
         u.f.platform.dialogs.onMessage = [&](const MessageRequest& request) {
-            if (qtext(request.text) != kQuestionText) return;
-            // Fires while the body is awaited, only if the window's events run meanwhile.
-            QTimer::singleShot(80, [&] {
-                timerRan = true;
-                lineDuringPause = u.line()->text();
-                barMaximumDuringPause = u.bar()->maximum();
-                u.clickLink();
-            });
+            if (qtext(request.text) == kQuestionText) watch.start();
         };
         u.clickLink();
-        QVERIFY(timerRan);
-        QCOMPARE(lineDuringPause, QStringLiteral("Czekanie na odpowiedź..."));
+        QVERIFY(seen);
         QCOMPARE(barMaximumDuringPause, 4);
         QCOMPARE(u.server.requests.size(), std::size_t(2));
         QCOMPARE(u.f.platform.shell.startedIn.size(), std::size_t(1));
@@ -231,6 +234,18 @@ private slots:
         QVERIFY(u.line()->isHidden());
         QVERIFY(u.bar()->isHidden());
         QVERIFY(!u.has("update.dll"));
+    }
+
+    void settingsSaveKeepsTheServerAddress()
+    {
+        UpdateFixture u;
+        u.publish("12");
+        u.f.form->settingsTab.ZapiszUstawienia->click();
+        QCOMPARE(u.f.platform.registry.value(Hive::CurrentUser, kSettingsKey, "SerwerAktualizacji"),
+                 u.server.base().toStdString());
+        u.f.platform.dialogs.messages.clear();
+        u.clickLink();
+        QCOMPARE(u.texts(), QStringList{kSameText});
     }
 
     void publishedTenIsOlderThanInstalledNine()
