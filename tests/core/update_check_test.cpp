@@ -112,7 +112,7 @@ public:
 
     std::vector<std::string> calls;
     std::string installed = "12";
-    std::string info, line, status = "design";
+    std::string info, line, status = "untouched";
     bool infoVisible = false, lineVisible = false, barVisible = false;
     int maximum = 100, position = 0;
 };
@@ -213,7 +213,7 @@ TEST_F(CheckFixture, NewerAcceptedDownloadsVerifiesStartsAndCleansUp)
         "bar hidden",
     };
     EXPECT_EQ(display.calls, expected);
-    EXPECT_EQ(display.status, "design");  // the status is left alone on success
+    EXPECT_EQ(display.status, "untouched");  // the status is left alone on success
 }
 
 TEST_F(CheckFixture, DeclinedDownloadResetsTheStatusAndRemovesTheInformation)
@@ -248,7 +248,7 @@ TEST_F(CheckFixture, SameVersionSaysSoAndRemovesTheInformation)
     EXPECT_FALSE(display.lineVisible);
     EXPECT_FALSE(display.barVisible);
     EXPECT_FALSE(has("update.dll"));
-    EXPECT_EQ(display.status, "design");
+    EXPECT_EQ(display.status, "untouched");
 }
 
 TEST_F(CheckFixture, OlderVersionKeepsThePublishedDataAndTheFile)

@@ -418,7 +418,7 @@ private slots:
         QTest::addColumn<int>("hour");
         QTest::addColumn<QString>("warning");
         QTest::addColumn<QString>("threshold");
-        QTest::addColumn<QString>("line");  // empty: the design text stays
+        QTest::addColumn<QString>("line");  // empty: the line keeps its first text
         QTest::addColumn<bool>("warns");
         QTest::addColumn<int>("age");
 
