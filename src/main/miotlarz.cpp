@@ -7,6 +7,7 @@
 #include "ui/app/program.h"
 #include "ui/app/searchform.h"
 #include "ui/platform/errorreport.h"
+#include "ui/platform/qthttp.h"
 #include "ui/platform/qtplatform.h"
 #include "ui/widgets/pictures.h"
 
@@ -28,7 +29,8 @@ int main(int argc, char** argv)
         mtl::ui::QtSounds sounds;
         mtl::SystemClock clock;
         mtl::ui::QtEventPump pump;
-        const mtl::Services services{registry, dialogs, shell, sounds, clock, pump, mtl::programFolder()};
+        mtl::ui::QtHttpClient http;
+        const mtl::Services services{registry, dialogs, shell, sounds, clock, pump, mtl::programFolder(), http};
 
         mtl::ui::prepareFirstStart(registry);
 

@@ -1,6 +1,7 @@
 #include "support/fakes.h"
 
 #include "core/common/errors.h"
+#include "core/common/fileio.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -133,6 +134,41 @@ bool FakeShell::startProgram(const std::string& program, const std::string& para
     return result;
 }
 
+bool FakeShell::startProgramIn(const std::string& program, const std::string& parameter,
+                               const std::string& workingFolder)
+{
+    startedIn.push_back({program, parameter, workingFolder});
+    if (onStartIn) onStartIn(startedIn.back());
+    return result;
+}
+
+HttpResult FakeHttpClient::get(const std::string& url, const std::filesystem::path& target,
+                               const HttpProgress& progress)
+{
+    requested.push_back(url);
+    const auto found = answers.find(url);
+    if (found == answers.end()) throw HttpError("Brak połączenia z " + url);
+    const Answer& answer = found->second;
+    if (progress.answered) progress.answered(answer.contentLength);
+    HttpResult result{200, answer.contentLength, 0};
+    std::string written;
+    for (std::size_t at = 0; at < answer.body.size(); at += 1024) {
+        const std::string block = answer.body.substr(at, 1024);
+        written += block;
+        result.received += block.size();
+        if (answer.contentLength && result.received > *answer.contentLength) throw HttpError("za długa treść");
+        if (progress.received) progress.received(result.received);
+        if (answer.failAfterHeaders) throw HttpError("zerwane połączenie");
+    }
+    writeFileAtomic(target, written);
+    return result;
+}
+
+void FakeHttpClient::serve(const std::string& url, const std::string& body)
+{
+    answers[url] = Answer{body, body.size(), false};
+}
+
 bool FakeShell::openInTextEditor(const std::string& file)
 {
     edited.push_back(file);
@@ -184,7 +220,7 @@ TestPlatform::TestPlatform()
 
 Services TestPlatform::services()
 {
-    return Services{registry, dialogs, shell, sounds, clock, pump, programFolder()};
+    return Services{registry, dialogs, shell, sounds, clock, pump, programFolder(), *http};
 }
 
 void TestPlatform::writeFilter(const std::string& name, const std::string& bytes) const

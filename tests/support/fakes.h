@@ -5,6 +5,7 @@
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/eventpump.h"
+#include "core/platform/http.h"
 #include "core/platform/registry.h"
 #include "core/platform/services.h"
 #include "core/platform/shell.h"
@@ -13,6 +14,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -76,12 +78,39 @@ class FakeShell : public Shell {
 public:
     bool open(const std::string& target) override;
     bool startProgram(const std::string& program, const std::string& parameter) override;
+    bool startProgramIn(const std::string& program, const std::string& parameter,
+                        const std::string& workingFolder) override;
     bool openInTextEditor(const std::string& file) override;
+
+    struct Start {
+        std::string program, parameter, workingFolder;
+    };
 
     bool result = true;
     std::vector<std::string> opened;
     std::vector<std::pair<std::string, std::string>> started;
+    std::vector<Start> startedIn;  // programs started in a working folder
     std::vector<std::string> edited;
+    // Runs as a program is started in a working folder, to look at the files at that moment.
+    std::function<void(const Start&)> onStartIn;
+};
+
+// An HTTP client that answers from memory, block by block, as a server would. Addresses it
+// does not know fail as an unreachable server does.
+class FakeHttpClient : public HttpClient {
+public:
+    struct Answer {
+        std::string body;
+        std::optional<std::uint64_t> contentLength;  // what the headers announce
+        bool failAfterHeaders = false;                // the connection breaks mid-body
+    };
+    HttpResult get(const std::string& url, const std::filesystem::path& target, const HttpProgress& progress) override;
+
+    // Serves `body` at `url` with its own length announced.
+    void serve(const std::string& url, const std::string& body);
+
+    std::map<std::string, Answer> answers;
+    std::vector<std::string> requested;
 };
 
 class FakeSounds : public Sounds {
@@ -138,6 +167,9 @@ public:
     FakeSounds sounds;
     FakeClock clock;
     FakeEventPump pump;
+    FakeHttpClient fakeHttp;
+    // The client the services hand out: the fake unless a test gives another.
+    HttpClient* http = &fakeHttp;
 
 private:
     TempDir m_dir;

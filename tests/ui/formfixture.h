@@ -44,6 +44,8 @@ struct FormFixture {
         r.set(Hive::CurrentUser, kStatsKey, "RozmiarIgnoral", "2570000");
         r.set(Hive::CurrentUser, kDeletedKey, "ListBox", "3");
         setting("Bezpieczny", "1");
+        // The age threshold as every settings save stores it (an absent one is no number).
+        setting("WiekBazy", "21");
     }
     TSearchForm& create(std::vector<std::string> arguments = {})
     {

@@ -203,6 +203,23 @@ private slots:
             QVERIFY(!shell.startProgram((desktop.folder() / target.toStdString()).native(), "x"));
     }
 
+    void shellStartsAProgramInItsWorkingFolder()
+    {
+        FakeDesktop desktop;
+        test::writeFile(desktop.folder() / "here", "#!/bin/sh\nexec </dev/null >/dev/null 2>&1\n"
+                                                    "pwd -P > \"$1\"\n");
+        fs::permissions(desktop.folder() / "here", fs::perms::owner_all);
+        test::TempDir work;
+        const fs::path folder = work.path() / "Filtry\xff";
+        fs::create_directory(folder);
+        ui::QtShell shell;
+        // The program gets the FIFO by its full path and writes where it was started.
+        QVERIFY(shell.startProgramIn((desktop.folder() / "here").native(), (desktop.folder() / "argv").native(),
+                                     folder.native() + "/"));
+        QCOMPARE(desktop.recorded(), fs::canonical(folder).native() + "\n");
+        QVERIFY(!shell.startProgramIn((desktop.folder() / "here").native(), "", (work.path() / "brak").native()));
+    }
+
     void shellOpensLinksThroughTheDesktop()
     {
         LinkRecorder recorder;

@@ -2,6 +2,8 @@
 // the program through these, so tests swap each for a double.
 #pragma once
 
+#include "core/platform/http.h"
+
 #include <filesystem>
 
 namespace mtl {
@@ -21,6 +23,8 @@ struct Services {
     Clock& clock;
     EventPump& pump;
     std::filesystem::path programFolder;  // holds Filtry/, the sounds, the help page
+    // Last, with a default, so that code which never goes on line need not name one.
+    HttpClient& http = noHttpClient();
 
     std::filesystem::path filtersFolder() const { return programFolder / "Filtry"; }
 };

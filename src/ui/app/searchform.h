@@ -49,6 +49,7 @@ class FoundListControl;
 class IgnoreListsControl;
 class ScanControl;
 class SettingsControl;
+class UpdateControl;
 }
 
 class TSearchForm : public QWidget {
@@ -111,6 +112,7 @@ public:
     mtl::ui::ListFilesControl* listFiles = nullptr;
     mtl::ui::FileActionsControl* fileActions = nullptr;
     mtl::ui::ReportControl* report = nullptr;
+    mtl::ui::UpdateControl* updates = nullptr;
 
 signals:
     // Ends the program; the program entry connects it to the application's quit.

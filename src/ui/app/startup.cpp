@@ -19,6 +19,7 @@
 #include "core/results/deletionlog.h"
 #include "ui/app/formstate.h"
 #include "ui/filters/descriptionslist.h"
+#include "ui/filters/updatecontrol.h"
 #include "ui/platform/errorreport.h"
 #include "ui/app/settingsstore.h"
 #include "ui/scan/scancontrol.h"
@@ -194,6 +195,8 @@ void TSearchForm::FormShow()
     }
     left.Animacja->open(left.Animacja->fileName());
     ui::setHintDuration(*this, 6000);
+    // A threshold that is no number ends the first show here, before any command-line scan.
+    updates->checkDatabaseAge();
     scan->commandLineScan();
 }
 

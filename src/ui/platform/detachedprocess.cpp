@@ -37,7 +37,7 @@ public:
 
 } // namespace
 
-bool startDetached(std::span<const std::string> argv)
+bool startDetached(std::span<const std::string> argv, const std::string& workingFolder)
 {
     if (argv.empty()) return false;
     // Everything the forked child uses is prepared here: after fork() in a process with other
@@ -60,6 +60,8 @@ bool startDetached(std::span<const std::string> argv)
     ::posix_spawnattr_setflags(&setup.attributes,
                                POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
+    // A folder that cannot be entered fails the spawn, as a missing program does.
+    if (!workingFolder.empty()) ::posix_spawn_file_actions_addchdir_np(&setup.actions, workingFolder.c_str());
 
     // A short-lived middle process starts the program and exits at once, so the program is
     // handed to init instead of becoming this process's child. The middle process reports

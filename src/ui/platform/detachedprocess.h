@@ -11,7 +11,8 @@ namespace mtl::ui {
 // Starts argv[0] (looked up in PATH when it holds no slash) with exactly these argument
 // bytes, in a session of its own and detached: it is not left as a child of this process, so
 // nothing has to reap it however long it runs. Returns false when it could not be started
-// (no such program, not executable, no process to be had).
-bool startDetached(std::span<const std::string> argv);
+// (no such program, not executable, no process to be had, no such working folder). A
+// non-empty `workingFolder` becomes the program's current folder.
+bool startDetached(std::span<const std::string> argv, const std::string& workingFolder = {});
 
 } // namespace mtl::ui

@@ -126,9 +126,15 @@ bool QtShell::open(const std::string& target)
 
 bool QtShell::startProgram(const std::string& program, const std::string& parameter)
 {
+    return startProgramIn(program, parameter, {});
+}
+
+bool QtShell::startProgramIn(const std::string& program, const std::string& parameter,
+                             const std::string& workingFolder)
+{
     std::vector<std::string> argv{program};
     if (!parameter.empty()) argv.push_back(parameter);
-    return startDetached(argv);
+    return startDetached(argv, workingFolder);
 }
 
 bool QtShell::openInTextEditor(const std::string& file)

@@ -38,6 +38,8 @@ class QtShell final : public Shell {
 public:
     bool open(const std::string& target) override;
     bool startProgram(const std::string& program, const std::string& parameter) override;
+    bool startProgramIn(const std::string& program, const std::string& parameter,
+                        const std::string& workingFolder) override;
     bool openInTextEditor(const std::string& file) override;
 };
 
