@@ -106,13 +106,10 @@ void TSearchForm::createSubsystems()
                                    {*foundList, *ignoreLists, *backup}, this);
     listFiles = new ListFilesControl(m_services, {left, counters, scanTab, settingsTab, menus, components}, *backup,
                                      this);
-<<<<<<< HEAD
     fileActions =
         new FileActionsControl(m_services, {left, pages, scanTab, ignoreTab, settingsTab, panels, menus}, this);
     report = new ReportControl(m_services, {left, counters, infoTab, settingsTab, components, menus, hidden}, this);
-=======
     updates = new UpdateControl(m_services, {infoTab, pages, settingsTab}, this);
->>>>>>> wt-update
     connect(scan, &ScanControl::endRequested, this, &TSearchForm::endRequested);
 }
 
