@@ -14,7 +14,7 @@
 //   backup_window_bench                       20 000 and 200 000 files
 //   backup_window_bench --files N             N files only
 //   backup_window_bench --rounds N            N counted rounds (default 5, 3 from 100 000 files)
-#include "benchrounds.h"
+#include "benchsupport.h"
 #include "support/fakes.h"
 #include "core/backup/backupfile.h"
 #include "core/backup/filespec.h"
@@ -62,22 +62,14 @@ using Steady = std::chrono::steady_clock;
 namespace {
 
 using bench::Rounds;
+using bench::fail;
+using bench::openFolder;
+using bench::openIn;
 using bench::secondsSince;
 
 constexpr int kFilesPerFolder = 1000;
 
 
-// Thrown rather than exiting, so the scratch trees are removed on the way out.
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
-
-UniqueFd openIn(int at, const std::string& name, int flags)
-{
-    UniqueFd fd(::openat(at, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!fd) fail("cannot open " + name + ": " + std::strerror(errno));
-    return fd;
-}
-
-UniqueFd openFolder(int at, const std::string& name) { return openIn(at, name, O_RDONLY | O_DIRECTORY); }
 
 // The content of file number k: 100 to 300 bytes of words, compressible as ordinary text is.
 std::string fileContent(int k)

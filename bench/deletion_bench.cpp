@@ -21,7 +21,7 @@
 //   deletion_bench --files N        N files only
 //   deletion_bench --rounds N       N rounds (default 5, 3 from 100 000 files)
 //   deletion_bench --on-disk        the files in $TMPDIR (or /tmp) instead
-#include "benchrounds.h"
+#include "benchsupport.h"
 #include "support/fakes.h"
 #include "core/common/uniquefd.h"
 #include "core/results/deletion.h"
@@ -73,22 +73,14 @@ using Steady = std::chrono::steady_clock;
 namespace {
 
 using bench::Rounds;
+using bench::fail;
+using bench::openFolder;
+using bench::openIn;
 using bench::secondsSince;
 
 constexpr int kFilesPerFolder = 1000;
 
 
-// Thrown rather than exiting, so the scratch trees are removed on the way out.
-[[noreturn]] void fail(const std::string& what) { throw std::runtime_error(what); }
-
-UniqueFd openIn(int at, const std::string& name, int flags)
-{
-    UniqueFd fd(::openat(at, name.c_str(), flags | O_NOFOLLOW | O_CLOEXEC, 0644));
-    if (!fd) fail("cannot open " + name + ": " + std::strerror(errno));
-    return fd;
-}
-
-UniqueFd openFolder(int at, const std::string& name) { return openIn(at, name, O_RDONLY | O_DIRECTORY); }
 
 // A fresh folder of this benchmark's own under `base`, removed with everything in it.
 class ScratchFolder {

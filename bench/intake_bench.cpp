@@ -13,7 +13,7 @@
 //   intake_bench --commands        only the commands on a large found list
 //   intake_bench --ratio [FILES]   only the engine/window comparison, on FILES files
 //                                  (1 000 000 unless given; ten files per folder)
-#include "benchrounds.h"
+#include "benchsupport.h"
 #include "support/fakes.h"
 #include "ui/app/searchform.h"
 #include "ui/filters/form8.h"
