@@ -509,6 +509,8 @@ void run(const std::vector<int>& sizes, int rounds, bool onDisk)
     platform.registry.set(Hive::CurrentUser, stats, "LOGKatalog", platform.scratch().string() + "/");
     platform.registry.set(Hive::CurrentUser, stats, "BAKKatalog", platform.scratch().string() + "/");
     platform.registry.set(Hive::CurrentUser, "SOFTWARE\\Kestrava\\Miotlarz\\Ustawienia", "Bezpieczny", "1");
+    // A settings key without the database age threshold would stop the first show.
+    platform.registry.set(Hive::CurrentUser, "SOFTWARE\\Kestrava\\Miotlarz\\Ustawienia", "WiekBazy", "21");
     ui::QtEventPump pump;
     const Services services{platform.registry, platform.dialogs, platform.shell, platform.sounds, platform.clock,
                             pump, platform.programFolder()};

@@ -375,6 +375,8 @@ int main(int argc, char** argv)
     platform.registry.set(Hive::CurrentUser, stats, "LOGKatalog", platform.scratch().string() + "/");
     platform.registry.set(Hive::CurrentUser, stats, "BAKKatalog", platform.scratch().string() + "/");
     platform.registry.set(Hive::CurrentUser, "SOFTWARE\\Kestrava\\Miotlarz\\Ustawienia", "Bezpieczny", "1");
+    // A settings key without the database age threshold would stop the first show.
+    platform.registry.set(Hive::CurrentUser, "SOFTWARE\\Kestrava\\Miotlarz\\Ustawienia", "WiekBazy", "21");
     ui::QtEventPump pump;
 
     // "--commands" leaves out the scale table and times only the commands on a large list;
