@@ -149,6 +149,9 @@ private slots:
         bool consistent = true;
         w->f.platform.pump.onPending = [&] {
             ++turns;
+            // A second deletion command given meanwhile waits for this one to end.
+            form().menus.Usuwszystko1->trigger();
+            form().hidden.UsunNormalnie->click();
             QCoreApplication::processEvents();
             const QStringList listed = form().scanTab.ListBox1->lines();
             for (const std::string& path : paths)

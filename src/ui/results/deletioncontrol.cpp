@@ -1,5 +1,6 @@
 #include "ui/results/deletioncontrol.h"
 
+#include "core/common/flagscope.h"
 #include "core/common/linelist.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/eventpump.h"
@@ -222,6 +223,8 @@ void DeletionControl::deleteCurrent(Pass pass)
 
 void DeletionControl::runPass(Pass pass)
 {
+    // A command given from a message that runs during the pass waits for the next one.
+    const FlagScope running(m_passRunning);
     const bool full = pass == Pass::Full;
     FoundListPass entries(*m_ui.scanTab.ListBox1, full ? &m_peers.details : nullptr,
                           full ? std::function<void(int)>([this](int n) { countFullDeletions(n); }) : nullptr,
@@ -248,6 +251,7 @@ bool DeletionControl::reportLeftBehind()
 
 void DeletionControl::Usuwszystko1Click()
 {
+    if (m_passRunning) return;
     if (refuseEmptyList()) return;
     m_leftBehind = 0;
     writeAutosave();
@@ -264,6 +268,7 @@ void DeletionControl::Usuwszystko1Click()
 
 void DeletionControl::SpeedButton4Click()
 {
+    if (m_passRunning) return;
     CheckListBox& list = *m_ui.scanTab.ListBox1;
     m_peers.ignoreLists.Usuignorowane1Click();
     const QString ignored = m_ui.counters.Label48.text();
@@ -297,6 +302,7 @@ void DeletionControl::SpeedButton4Click()
 
 void DeletionControl::Usuplik1Click()
 {
+    if (m_passRunning) return;
     if (refuseEmptyList()) return;
     CheckListBox& list = *m_ui.scanTab.ListBox1;
     if (list.currentRow() < 0) return;  // no entry to act on
@@ -309,14 +315,21 @@ void DeletionControl::Usuplik1Click()
 
 void DeletionControl::Zmie1Click()
 {
+    if (m_passRunning) return;
     if (refuseEmptyList()) return;
     // The file last shown in the details, from either list.
     clearAllAttributes(toBytes(m_ui.hidden.Edit3));
     m_ui.left.Label12->setText(QStringLiteral("Ustawiono normalny atrybut..."));
 }
 
-void DeletionControl::UsunNormalnieClick() { deleteCurrent(Pass::Full); }
+void DeletionControl::UsunNormalnieClick()
+{
+    if (!m_passRunning) deleteCurrent(Pass::Full);
+}
 
-void DeletionControl::UsunSzybkoClick() { deleteCurrent(Pass::Fast); }
+void DeletionControl::UsunSzybkoClick()
+{
+    if (!m_passRunning) deleteCurrent(Pass::Fast);
+}
 
 } // namespace mtl::ui

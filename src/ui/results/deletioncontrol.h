@@ -85,6 +85,7 @@ private:
     EntryRemover* m_remover;
     qint64 m_refreshMs = 100;  // a click waits no longer than this during a pass
     int m_leftBehind = 0;
+    bool m_passRunning = false;
 };
 
 } // namespace mtl::ui
