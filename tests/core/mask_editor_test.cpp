@@ -66,6 +66,8 @@ struct EditCase {
     bool countChanged;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 MaskEditorOutcome run(Command command, VectorMaskList& list, const std::string& text)
 {
     switch (command) {
