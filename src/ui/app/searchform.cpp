@@ -4,6 +4,7 @@
 #include "ui/backup/backupcommands.h"
 #include "ui/backup/backupfolders.h"
 #include "ui/filters/form8.h"
+#include "ui/filters/maskeditorcontrol.h"
 #include "ui/filters/updatecontrol.h"
 #include "ui/platform/errorreport.h"
 #include "ui/platform/guardedconnect.h"
@@ -110,6 +111,7 @@ void TSearchForm::createSubsystems()
         new FileActionsControl(m_services, {left, pages, scanTab, ignoreTab, settingsTab, panels, menus}, this);
     report = new ReportControl(m_services, {left, counters, infoTab, settingsTab, components, menus, hidden}, this);
     updates = new UpdateControl(m_services, {infoTab, pages, settingsTab}, this);
+    maskEditor = new MaskEditorControl(m_services, {modeTab, hidden}, this);
     connect(scan, &ScanControl::endRequested, this, &TSearchForm::endRequested);
 }
 

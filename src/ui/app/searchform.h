@@ -44,6 +44,7 @@ class BackupFoldersControl;
 class DeletionControl;
 class FileActionsControl;
 class ListFilesControl;
+class MaskEditorControl;
 class ReportControl;
 class FoundListControl;
 class IgnoreListsControl;
@@ -113,6 +114,7 @@ public:
     mtl::ui::FileActionsControl* fileActions = nullptr;
     mtl::ui::ReportControl* report = nullptr;
     mtl::ui::UpdateControl* updates = nullptr;
+    mtl::ui::MaskEditorControl* maskEditor = nullptr;
 
 signals:
     // Ends the program; the program entry connects it to the application's quit.
