@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(
         // "ą" and "ć" share their first UTF-8 byte; the rule is about characters.
         EditCase{"SearchFirstCharacterIsWhole", {"ćą", "ąb"}, false, -1, Command::Search, "ą", {"ćą", "ąb"}, 1,
                  "Znaleziono wynik dla pozycji: ą", "", false}),
-    [](const testing::TestParamInfo<EditCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EditCase>& param) { return std::string(param.param.name); });
 
 TEST(MaskEditor, SortedModeStaysForLaterAdds)
 {
