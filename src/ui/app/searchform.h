@@ -42,6 +42,8 @@ namespace mtl::ui {
 class BackupControl;
 class BackupFoldersControl;
 class DeletionControl;
+class DescriptionsControl;
+class DetailsDialogControl;
 class FileActionsControl;
 class ListFilesControl;
 class ReportControl;
@@ -113,6 +115,8 @@ public:
     mtl::ui::FileActionsControl* fileActions = nullptr;
     mtl::ui::ReportControl* report = nullptr;
     mtl::ui::UpdateControl* updates = nullptr;
+    mtl::ui::DescriptionsControl* descriptions = nullptr;
+    mtl::ui::DetailsDialogControl* detailsDialog = nullptr;  // with the details dialog
 
 signals:
     // Ends the program; the program entry connects it to the application's quit.
