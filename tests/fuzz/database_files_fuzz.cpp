@@ -12,6 +12,7 @@
 #include "bytemutator.h"
 
 #include "core/common/errors.h"
+#include "core/common/textcodec.h"
 #include "core/filters/objectstream.h"
 #include "core/filters/typedetails.h"
 #include "core/platform/profile.h"
@@ -103,11 +104,17 @@ void runStream(const Scratch& scratch, const std::string& bytes, bool viaFile)
     }
 }
 
-void runProfile(const Scratch& scratch, const std::string& bytes)
+mtl::ProfileFile loadProfile(const Scratch& scratch, const std::string& bytes, bool viaFile)
 {
+    if (!viaFile) return mtl::ProfileFile::parse(mtl::decodeText(bytes));
     const fs::path file = scratch.root / "filtr_descript.dat";
     writeFile(file, bytes);
-    const mtl::ProfileFile database = mtl::ProfileFile::load(file);
+    return mtl::ProfileFile::load(file);
+}
+
+void runProfile(const Scratch& scratch, const std::string& bytes, bool viaFile)
+{
+    const mtl::ProfileFile database = loadProfile(scratch, bytes, viaFile);
     for (const char* name : {"index.dat", "a.tmp", "x.log", "plik", "Brak danych"}) {
         const std::string_view full(name);
         const auto dot = full.rfind('.');
@@ -130,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Scratch scratch;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     runStream(scratch, bytes, false);
-    runProfile(scratch, bytes);
+    runProfile(scratch, bytes, size % 8 == 0);
     return 0;
 }
 
@@ -162,8 +169,9 @@ int main(int argc, char** argv)
         // Every input goes to both readers: a profile made from a stream's bytes and the
         // reverse are damaged files too.
         const std::string bytes = mutator.mutate(done % 2 == 0 ? streams : profiles);
+        // One input in eight goes through a file, the way the program reads both.
         runStream(scratch, bytes, done % 8 == 0);
-        runProfile(scratch, bytes);
+        runProfile(scratch, bytes, done % 8 == 1);
         ++done;
     }
     std::printf("database_files_fuzz: %lld inputs in %.1f s, no fault\n", done,
