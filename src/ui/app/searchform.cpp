@@ -3,6 +3,8 @@
 #include "ui/app/settingsstore.h"
 #include "ui/backup/backupcommands.h"
 #include "ui/backup/backupfolders.h"
+#include "ui/filters/descriptionslist.h"
+#include "ui/filters/detailsdialog.h"
 #include "ui/filters/form8.h"
 #include "ui/filters/maskeditorcontrol.h"
 #include "ui/filters/updatecontrol.h"
@@ -112,6 +114,7 @@ void TSearchForm::createSubsystems()
     report = new ReportControl(m_services, {left, counters, infoTab, settingsTab, components, menus, hidden}, this);
     updates = new UpdateControl(m_services, {infoTab, pages, settingsTab}, this);
     maskEditor = new MaskEditorControl(m_services, {modeTab, hidden}, this);
+    descriptions = new DescriptionsControl(m_services, descriptionsTab, this);
     connect(scan, &ScanControl::endRequested, this, &TSearchForm::endRequested);
 }
 
@@ -173,6 +176,11 @@ void TSearchForm::closeEvent(QCloseEvent* event)
 void TSearchForm::setDialogs(TForm8* form8, TForm1* form1, TForm9* form9, TForm7* form7)
 {
     foundList->setDetailsDialog(form8);
+    delete std::exchange(detailsDialog, nullptr);
+    if (form8) {
+        detailsDialog = new DetailsDialogControl(m_services, *form8, {scanTab, menus, pages, infoTab, components},
+                                                 {*foundList, *ignoreLists}, this);
+    }
     scan->setDialogs(form8, form1);
     backup->setDialogs(form9, form7);
     fileActions->setFullList(form1);

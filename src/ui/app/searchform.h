@@ -42,6 +42,8 @@ namespace mtl::ui {
 class BackupControl;
 class BackupFoldersControl;
 class DeletionControl;
+class DescriptionsControl;
+class DetailsDialogControl;
 class FileActionsControl;
 class ListFilesControl;
 class MaskEditorControl;
@@ -115,6 +117,8 @@ public:
     mtl::ui::ReportControl* report = nullptr;
     mtl::ui::UpdateControl* updates = nullptr;
     mtl::ui::MaskEditorControl* maskEditor = nullptr;
+    mtl::ui::DescriptionsControl* descriptions = nullptr;
+    mtl::ui::DetailsDialogControl* detailsDialog = nullptr;  // with the details dialog
 
 signals:
     // Ends the program; the program entry connects it to the application's quit.

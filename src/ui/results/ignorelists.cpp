@@ -151,11 +151,16 @@ void IgnoreListsControl::Button16Click()
     if (mask.isEmpty()) {
         show(m_services.dialogs, "Nie podano żadnego typu filtra !", "Błąd      ", MessageIcon::Warning);
     } else {
-        if (!ignoreListHolds(toStdStrings(m_ui.ignoreTab.ListBoxIgnorujTypy->lines()), mask.toStdString(), IgnoreEntry::Mask))
-            m_ui.ignoreTab.ListBoxIgnorujTypy->addLine(mask);
-        setMaskCounter();
+        addMask(mask);
     }
     saveMaskList();
+}
+
+void IgnoreListsControl::addMask(const QString& mask)
+{
+    if (!ignoreListHolds(toStdStrings(m_ui.ignoreTab.ListBoxIgnorujTypy->lines()), mask.toStdString(), IgnoreEntry::Mask))
+        m_ui.ignoreTab.ListBoxIgnorujTypy->addLine(mask);
+    setMaskCounter();
 }
 
 // ---- Popup menu of the path list ------------------------------------------------------------

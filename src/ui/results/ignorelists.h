@@ -78,6 +78,9 @@ public:
     // in its counter.
     void savePathList() override;
     void saveMaskList();
+    // Appends a mask unless the list already holds it (letter case ignored) and shows the
+    // list's length; the caller writes the file.
+    void addMask(const QString& mask);
     void setPathCounter();
     void setMaskCounter();
 
