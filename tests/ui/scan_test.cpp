@@ -4,6 +4,7 @@
 #include "formfixture.h"
 
 #include "core/common/linelist.h"
+#include "ui/app/background.h"
 #include "ui/filters/form8.h"
 #include "ui/results/form1.h"
 #include "ui/scan/scancontrol.h"
@@ -155,6 +156,21 @@ private slots:
             QVERIFY(std::all_of(label50DuringWalk.begin(), label50DuringWalk.end(), [](const QString& t) {
                 return t == QStringLiteral("stare") || t == QStringLiteral("3 plików");
             }));
+    }
+
+    void scanEndingInBackgroundBringsTheWindowBack()
+    {
+        ScanFixture f;
+        f.form->show();
+        f.form->background->setTrayAvailable([] { return true; });
+        f.form->left.Praca_W_Tle->click();
+        QVERIFY(!f.form->isVisible());
+        f.file("a.tmp");
+        f.scan();
+        QCOMPARE(f.form->scanTab.ListBox1->count(), 1);
+        QVERIFY(f.form->isVisible());
+        QVERIFY(!f.form->components.TrayIcon->isVisible());
+        QCOMPARE(f.form->components.TrayIcon->toolTip(), QStringLiteral("Miotlarz 9"));
     }
 
     void withoutSoundsNothingIsPlayed()

@@ -1,5 +1,6 @@
 #include "ui/app/searchform.h"
 
+#include "ui/app/background.h"
 #include "ui/app/settingsstore.h"
 #include "ui/backup/backupcommands.h"
 #include "ui/backup/backupfolders.h"
@@ -105,6 +106,7 @@ void TSearchForm::createSubsystems()
                            *ignoreLists, this);
     backupFolders = new BackupFoldersControl(m_services, {restoreTab, settingsTab, pages}, this);
     backup = new BackupControl(m_services, {left, scanTab, settingsTab, restoreTab, menus, hidden}, this);
+    background = new BackgroundControl(m_services, {*this, left, components, menus}, this);
     deletion = new DeletionControl(m_services, {left, counters, status, scanTab, settingsTab, menus, hidden},
                                    {*foundList, *ignoreLists, *backup}, this);
     listFiles = new ListFilesControl(m_services, {left, counters, scanTab, settingsTab, menus, components}, *backup,

@@ -39,6 +39,7 @@ struct ScanMode;
 }
 
 namespace mtl::ui {
+class BackgroundControl;
 class BackupControl;
 class BackupFoldersControl;
 class DeletionControl;
@@ -111,6 +112,7 @@ public:
     mtl::ui::ScanControl* scan = nullptr;
     mtl::ui::BackupFoldersControl* backupFolders = nullptr;
     mtl::ui::BackupControl* backup = nullptr;
+    mtl::ui::BackgroundControl* background = nullptr;
     mtl::ui::DeletionControl* deletion = nullptr;
     mtl::ui::ListFilesControl* listFiles = nullptr;
     mtl::ui::FileActionsControl* fileActions = nullptr;
