@@ -2,6 +2,7 @@
 
 #include "ui/app/background.h"
 #include "ui/app/settingsstore.h"
+#include "ui/app/skins.h"
 #include "ui/backup/backupcommands.h"
 #include "ui/backup/backupfolders.h"
 #include "ui/filters/descriptionslist.h"
@@ -107,6 +108,7 @@ void TSearchForm::createSubsystems()
     backupFolders = new BackupFoldersControl(m_services, {restoreTab, settingsTab, pages}, this);
     backup = new BackupControl(m_services, {left, scanTab, settingsTab, restoreTab, menus, hidden}, this);
     background = new BackgroundControl(m_services, {*this, left, components, menus}, this);
+    skins = new SkinControl(m_services, {settingsTab, components}, this);
     deletion = new DeletionControl(m_services, {left, counters, status, scanTab, settingsTab, menus, hidden},
                                    {*foundList, *ignoreLists, *backup}, this);
     listFiles = new ListFilesControl(m_services, {left, counters, scanTab, settingsTab, menus, components}, *backup,

@@ -52,6 +52,7 @@ class ReportControl;
 class FoundListControl;
 class IgnoreListsControl;
 class ScanControl;
+class SkinControl;
 class SettingsControl;
 class UpdateControl;
 }
@@ -113,6 +114,7 @@ public:
     mtl::ui::BackupFoldersControl* backupFolders = nullptr;
     mtl::ui::BackupControl* backup = nullptr;
     mtl::ui::BackgroundControl* background = nullptr;
+    mtl::ui::SkinControl* skins = nullptr;
     mtl::ui::DeletionControl* deletion = nullptr;
     mtl::ui::ListFilesControl* listFiles = nullptr;
     mtl::ui::FileActionsControl* fileActions = nullptr;

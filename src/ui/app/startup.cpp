@@ -22,6 +22,7 @@
 #include "ui/filters/updatecontrol.h"
 #include "ui/platform/errorreport.h"
 #include "ui/app/settingsstore.h"
+#include "ui/app/skins.h"
 #include "ui/scan/scancontrol.h"
 #include "ui/widgets/animation.h"
 #include "ui/widgets/checklistbox.h"
@@ -168,6 +169,8 @@ void TSearchForm::FormCreate()
     bool usable = false;
     if (complete) {
         loadStatisticsAndSettings(*this, m_services.registry);
+        // The stored skin, or the default look when none is chosen.
+        skins->applyChosen();
         setDerivedFields(*this);
         checkLogFolder(*this, m_services.dialogs);
         usable = loadDatabases(*this, m_services);
