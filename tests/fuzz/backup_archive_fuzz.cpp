@@ -9,6 +9,8 @@
 //   backup_archive_fuzz [--seconds S] [--iterations N] [--seed X]
 //
 // With MIOTLARZ_LIBFUZZER defined it is a libFuzzer target instead (one volume per input).
+#include "fuzzdriver.h"
+
 #include "core/backup/archiveformat.h"
 #include "core/backup/archivereader.h"
 #include "core/backup/backupfile.h"
@@ -46,20 +48,9 @@ std::string readFile(const fs::path& path)
 
 // Everything lives in one scratch folder; the destination lies deep inside it so that a name
 // climbing out of the destination by a few levels would land where the check sees it.
-class Scratch {
+class Scratch : public mtl::fuzz::ScratchFolder {
 public:
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "miotlarz-fuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        root = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
+    Scratch() : ScratchFolder("miotlarz-fuzz") {}
     fs::path archive() const { return root / "in" / "a.mtb"; }
     fs::path destination() const { return root / "d1" / "d2" / "d3" / "d4" / "out"; }
 };
@@ -300,14 +291,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 int main(int argc, char** argv)
 {
-    double seconds = 40;
-    long long iterations = -1;
-    std::uint64_t seed = 20240611;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--iterations")) iterations = std::atoll(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
-    }
+    const mtl::fuzz::FuzzOptions options = mtl::fuzz::parseFuzzOptions(argc, argv, {40, -1, 20240611});
 
     Scratch scratch;
     const std::vector<Volumes> seeds = makeSeeds(scratch);
@@ -320,11 +304,10 @@ int main(int argc, char** argv)
         }
     }
 
-    Mutator mutator(seed);
+    Mutator mutator(options.seed);
     const auto start = std::chrono::steady_clock::now();
     long long done = 0;
-    while (iterations < 0 || done < iterations) {
-        if (iterations < 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds) break;
+    while (options.more(done, start)) {
         const Volumes input = mutator.mutate(seeds);
         const std::string error = runOne(scratch, input, done % 2 == 0);
         if (!error.empty()) {

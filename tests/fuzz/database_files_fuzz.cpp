@@ -10,6 +10,7 @@
 //
 // With MIOTLARZ_LIBFUZZER defined it is a libFuzzer target instead (both readers per input).
 #include "bytemutator.h"
+#include "fuzzdriver.h"
 
 #include "core/common/errors.h"
 #include "core/common/textcodec.h"
@@ -37,20 +38,9 @@ void writeFile(const fs::path& path, const std::string& bytes)
     out.write(bytes.data(), std::streamsize(bytes.size()));
 }
 
-class Scratch {
+class Scratch : public mtl::fuzz::ScratchFolder {
 public:
-    Scratch()
-    {
-        std::string pattern = (fs::temp_directory_path() / "miotlarz-dbfuzz-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) std::abort();
-        root = pattern;
-    }
-    ~Scratch()
-    {
-        std::error_code ec;
-        fs::remove_all(root, ec);
-    }
-    fs::path root;
+    Scratch() : ScratchFolder("miotlarz-dbfuzz") {}
 };
 
 mtl::DescriptionItem item(int image, std::string caption, std::vector<std::string> subs, std::vector<int> images = {})
@@ -145,14 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 int main(int argc, char** argv)
 {
-    double seconds = 30;
-    long long iterations = -1;
-    std::uint64_t seed = 20261213;
-    for (int i = 1; i + 1 < argc; i += 2) {
-        if (!std::strcmp(argv[i], "--seconds")) seconds = std::atof(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--iterations")) iterations = std::atoll(argv[i + 1]);
-        else if (!std::strcmp(argv[i], "--seed")) seed = std::strtoull(argv[i + 1], nullptr, 10);
-    }
+    const mtl::fuzz::FuzzOptions options = mtl::fuzz::parseFuzzOptions(argc, argv, {30, -1, 20261213});
 
     Scratch scratch;
     const std::vector<std::string> streams = streamSeeds();
@@ -160,12 +143,10 @@ int main(int argc, char** argv)
     // The stream seeds themselves must read back.
     for (const std::string& bytes : streams) (void)mtl::parseDescriptionsStream(bytes);
 
-    mtl::fuzz::ByteMutator mutator(seed);
+    mtl::fuzz::ByteMutator mutator(options.seed);
     const auto start = std::chrono::steady_clock::now();
     long long done = 0;
-    while (iterations < 0 || done < iterations) {
-        if (iterations < 0 && std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() >= seconds)
-            break;
+    while (options.more(done, start)) {
         // Every input goes to both readers: a profile made from a stream's bytes and the
         // reverse are damaged files too.
         const std::string bytes = mutator.mutate(done % 2 == 0 ? streams : profiles);

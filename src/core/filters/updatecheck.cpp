@@ -1,7 +1,9 @@
 #include "core/filters/updatecheck.h"
 
+#include "core/common/asciitext.h"
 #include "core/common/errors.h"
 #include "core/common/fileio.h"
+#include "core/common/flagscope.h"
 #include "core/common/sha256.h"
 #include "core/common/uniquefd.h"
 #include "core/platform/dialogs.h"
@@ -15,7 +17,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 
 namespace mtl {
 namespace {
@@ -25,29 +26,12 @@ const char* const kStatusLoaded = "Bazy załadowane - OK";
 
 bool startsWithNoCase(std::string_view text, std::string_view prefix)
 {
-    return text.size() >= prefix.size() &&
-           std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
-               return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
-           });
+    return text.size() >= prefix.size() && equalFoldingCase(text.substr(0, prefix.size()), prefix);
 }
 
-// Runs `step` with the flag set, clearing it however the step ends.
-class RunningFlag {
-public:
-    explicit RunningFlag(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~RunningFlag() { m_flag = false; }
-    RunningFlag(const RunningFlag&) = delete;
-    RunningFlag& operator=(const RunningFlag&) = delete;
-
-private:
-    bool& m_flag;
-};
-
-void removeQuietly(const std::filesystem::path& file)
-{
-    std::error_code ignored;
-    std::filesystem::remove(file, ignored);
-}
+// The program's own downloaded file goes by its name; a link there goes itself, and a
+// folder put at the name is never removed. A file already gone is no failure.
+void removeQuietly(const std::filesystem::path& file) { ::unlink(file.c_str()); }
 
 } // namespace
 
@@ -118,21 +102,21 @@ std::filesystem::path UpdateCheck::installerFile() const { return m_env.filtersF
 void UpdateCheck::run()
 {
     if (m_running) return;
-    RunningFlag flag(m_running);
+    const FlagScope running(m_running);
     guarded(&UpdateCheck::checkStep);
 }
 
 void UpdateCheck::compareVersions()
 {
     if (m_running) return;
-    RunningFlag flag(m_running);
+    const FlagScope running(m_running);
     guarded(&UpdateCheck::compareStep);
 }
 
 void UpdateCheck::install()
 {
     if (m_running) return;
-    RunningFlag flag(m_running);
+    const FlagScope running(m_running);
     guarded(&UpdateCheck::installStep);
 }
 
@@ -249,11 +233,8 @@ void UpdateCheck::verifyInstaller()
     if (!fd) throw FileError(fileErrorText("Nie można otworzyć pliku", file, errno));
     struct stat info {};
     if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode)) reject("Instalator nie jest zwykłym plikiem.");
-    std::string digest = sha256HexOfFd(fd.get(), file);
-    std::string announced = m_published.sha256;
-    std::transform(announced.begin(), announced.end(), announced.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    if (digest != announced) reject("Suma kontrolna instalatora nie zgadza się z zapowiedzianą.");
+    const std::string digest = sha256HexOfFd(fd.get(), file);
+    if (!equalFoldingCase(digest, m_published.sha256)) reject("Suma kontrolna instalatora nie zgadza się z zapowiedzianą.");
     // Executable for whoever may read it; nothing else changes, no set-ID bit is ever given.
     mode_t mode = info.st_mode & 0777;
     mode |= S_IXUSR;

@@ -1,7 +1,5 @@
 #include "core/results/cleanrun.h"
 
-#include "core/results/deletionpass.h"
-
 #include "core/backup/archivewalk.h"
 #include "core/backup/backupcommand.h"
 #include "core/backup/filespec.h"
@@ -9,6 +7,7 @@
 #include "core/common/linelist.h"
 #include "core/common/timestamp.h"
 #include "core/platform/dialogs.h"
+#include "core/results/deletionpass.h"
 #include "core/results/filedetails.h"
 #include "core/results/ignorelist.h"
 #include "core/scan/easyfilesearch.h"
@@ -17,7 +16,6 @@
 #include <sys/stat.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <exception>
 #include <memory>
@@ -36,9 +34,7 @@ DateTime dateTimeOf(const TSystemTime& time)
 std::string scanTimeText(std::int32_t elapsedMs)
 {
     const std::int32_t seconds = elapsedMs / 1000;
-    char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", int(seconds / 60 % 60), int(seconds % 60));
-    return text;
+    return scanClockText(int(seconds / 60 % 60), int(seconds % 60));
 }
 
 // The hits as the shared deletion pass sees them. A hit is deleted only when the archive holds
@@ -171,8 +167,8 @@ std::filesystem::path freeLogPath(const std::string& folderText, const std::stri
 
 void readIgnoreLists(const std::filesystem::path& filtersFolder, CleanFilters& filters)
 {
-    filters.ignoredPaths = readLineList(filtersFolder / "filtr_ignoralplik.dat", LineText::Bytes);
-    filters.excludedMasks = readLineList(filtersFolder / "filtr_ignoraltyp.dat");
+    filters.ignoredPaths = readLineList(filtersFolder / kPathIgnoreListFile, LineText::Bytes);
+    filters.excludedMasks = readLineList(filtersFolder / kMaskIgnoreListFile);
 }
 
 std::int64_t CleanScan::totalBytes() const

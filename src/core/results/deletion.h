@@ -15,6 +15,10 @@
 
 namespace mtl {
 
+// The found list as it stood when the latest deletion pass began, in the program folder; a
+// run that ends without its orderly exit leaves it, and the next start reloads the list.
+inline constexpr const char* kAutosaveFile = "autosave.mff";
+
 enum class RemoveOutcome {
     Removed,  // the entry is gone from its folder
     Missing,  // nothing stood at the path when the deletion came

@@ -16,6 +16,10 @@
 
 namespace mtl {
 
+// The two lists' files in the program folder's Filtry.
+inline constexpr const char* kPathIgnoreListFile = "filtr_ignoralplik.dat";
+inline constexpr const char* kMaskIgnoreListFile = "filtr_ignoraltyp.dat";
+
 enum class IgnoreEntry { Path, Mask };
 
 bool sameIgnoreEntry(std::string_view a, std::string_view b, IgnoreEntry kind);

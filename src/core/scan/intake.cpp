@@ -127,10 +127,12 @@ void ScanClock::tick()
     if (++m_hours == 24) m_hours = 0;
 }
 
-std::string ScanClock::text() const
+std::string ScanClock::text() const { return scanClockText(m_minutes, m_seconds); }
+
+std::string scanClockText(int minutes, int seconds)
 {
     char text[16];
-    std::snprintf(text, sizeof text, "%02d:%02d", m_minutes, m_seconds);
+    std::snprintf(text, sizeof text, "%02d:%02d", minutes, seconds);
     return text;
 }
 

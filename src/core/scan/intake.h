@@ -107,6 +107,9 @@ private:
     int m_seconds = 0, m_minutes = 0, m_hours = 0;
 };
 
+// "07:05": minutes and seconds, each with at least two digits (the scan clock's text).
+std::string scanClockText(int minutes, int seconds);
+
 // The tray icon's hint while a scan runs.
 std::string scanTrayHint(int gaugePercent, std::string_view foundText);
 

@@ -17,6 +17,7 @@
 #include "core/platform/programfolder.h"
 #include "core/platform/registry.h"
 #include "core/results/deletionlog.h"
+#include "core/results/ignorelist.h"
 #include "ui/app/formstate.h"
 #include "ui/filters/descriptionslist.h"
 #include "ui/filters/updatecontrol.h"
@@ -44,7 +45,6 @@ using namespace mtl::ui;
 
 namespace {
 
-constexpr const char* kAutosaveFile = "autosave.mff";
 constexpr const char* kAnimationFile = "monitor.avi";
 constexpr const char* kAnimationResource = ":/MONITOR";
 
@@ -119,8 +119,8 @@ bool loadDatabases(TSearchForm& form, const Services& services)
     const auto filters = services.filtersFolder();
     try {
         ui::fillDescriptionsList(*form.descriptionsTab.ListView, readDescriptionsFile(filters / "filtr_opisy.dat"));
-        form.ignoreTab.ListaIgnorowania->setLines(ui::toQStringList(readLineList(filters / "filtr_ignoralplik.dat", LineText::Bytes)));
-        form.ignoreTab.ListBoxIgnorujTypy->setLines(ui::toQStringList(readLineList(filters / "filtr_ignoraltyp.dat")));
+        form.ignoreTab.ListaIgnorowania->setLines(ui::toQStringList(readLineList(filters / kPathIgnoreListFile, LineText::Bytes)));
+        form.ignoreTab.ListBoxIgnorujTypy->setLines(ui::toQStringList(readLineList(filters / kMaskIgnoreListFile)));
     } catch (const Error& error) {
         // A required file that exists but cannot be read or is damaged leaves the data set as
         // unusable as a missing one: say what failed, then refuse to scan.

@@ -36,7 +36,6 @@ namespace mtl::ui {
 
 namespace {
 
-constexpr const char* kAutosaveFile = "autosave.mff";
 
 // The found list stays disabled for the whole quick delete, whichever way it ends.
 class DisabledWhile {
@@ -138,13 +137,6 @@ DeletionControl::DeletionControl(const Services& services, Regions regions, Peer
         {m_ui.hidden.UsunSzybko, &DeletionControl::UsunSzybkoClick},
     };
     for (const auto& [button, handler] : buttons) connectGuarded(button, &QPushButton::clicked, this, dialogs, handler);
-}
-
-bool DeletionControl::refuseEmptyList()
-{
-    if (m_ui.scanTab.ListBox1->count() > 0) return false;
-    m_services.dialogs.message({"Brak plików na liście !", "Błąd      ", MessageIcon::Error, MessageButtons::Ok});
-    return true;
 }
 
 void DeletionControl::writeAutosave()
@@ -252,7 +244,7 @@ bool DeletionControl::reportLeftBehind()
 void DeletionControl::Usuwszystko1Click()
 {
     if (m_passRunning) return;
-    if (refuseEmptyList()) return;
+    if (refuseEmptyFoundList(m_services.dialogs, *m_ui.scanTab.ListBox1)) return;
     m_leftBehind = 0;
     writeAutosave();
     if (m_ui.settingsTab.CheckBoxSpeed->isChecked()) {
@@ -303,7 +295,7 @@ void DeletionControl::SpeedButton4Click()
 void DeletionControl::Usuplik1Click()
 {
     if (m_passRunning) return;
-    if (refuseEmptyList()) return;
+    if (refuseEmptyFoundList(m_services.dialogs, *m_ui.scanTab.ListBox1)) return;
     CheckListBox& list = *m_ui.scanTab.ListBox1;
     if (list.currentRow() < 0) return;  // no entry to act on
     m_leftBehind = 0;
@@ -316,7 +308,7 @@ void DeletionControl::Usuplik1Click()
 void DeletionControl::Zmie1Click()
 {
     if (m_passRunning) return;
-    if (refuseEmptyList()) return;
+    if (refuseEmptyFoundList(m_services.dialogs, *m_ui.scanTab.ListBox1)) return;
     // The file last shown in the details, from either list.
     clearAllAttributes(toBytes(m_ui.hidden.Edit3));
     m_ui.left.Label12->setText(QStringLiteral("Ustawiono normalny atrybut..."));

@@ -60,8 +60,6 @@ public:
 private:
     enum class Pass { Full, Fast };
 
-    // The error box of the commands that need entries; true when the list is empty.
-    bool refuseEmptyList();
     void writeAutosave();
     // With automatic backup on: the backup of every listed file; false (after telling the
     // user) when it did not complete, and then nothing may be deleted.

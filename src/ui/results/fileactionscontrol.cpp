@@ -13,6 +13,7 @@
 #include "ui/platform/guardedconnect.h"
 #include "ui/platform/pathtext.h"
 #include "ui/results/form1.h"
+#include "ui/results/foundlist.h"
 #include "ui/results/openfile.h"
 #include "ui/widgets/checklistbox.h"
 
@@ -67,13 +68,6 @@ void FileActionsControl::setFullList(TForm1* window)
     if (m_fullList) m_fullList->setPlatform(&m_services.shell, &m_services.dialogs);
 }
 
-bool FileActionsControl::refuseEmptyList()
-{
-    if (m_ui.scanTab.ListBox1->count() > 0) return false;
-    m_services.dialogs.message({"Brak plików na liście !", "Błąd      ", MessageIcon::Error, MessageButtons::Ok});
-    return true;
-}
-
 std::optional<QString> FileActionsControl::currentEntry() const
 {
     switch (m_ui.pages.PageControl1->currentIndex()) {
@@ -85,7 +79,7 @@ std::optional<QString> FileActionsControl::currentEntry() const
 
 void FileActionsControl::Uruchomplik1Click()
 {
-    if (refuseEmptyList()) return;
+    if (refuseEmptyFoundList(m_services.dialogs, *m_ui.scanTab.ListBox1)) return;
     m_ui.left.Label12->setText(QStringLiteral("Otwieranie pliku..."));
     if (const auto entry = currentEntry()) openFoundFile(m_services.shell, m_services.dialogs, toBytes(*entry));
     m_wait(2000);
@@ -116,7 +110,7 @@ void FileActionsControl::Button33Click() { m_ui.panels.PanelLokalizacja->hide();
 
 void FileActionsControl::Sprawdantywirusem1Click()
 {
-    if (refuseEmptyList()) return;
+    if (refuseEmptyFoundList(m_services.dialogs, *m_ui.scanTab.ListBox1)) return;
     const QString program = m_ui.settingsTab.EditAntywirus->text();
     if (program.isEmpty()) {
         m_services.dialogs.message({"Nie ustawiono, który program antywirusowy ma przeskanować ten plik !",

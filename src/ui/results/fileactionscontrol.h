@@ -55,7 +55,6 @@ private:
     // The current entry of the list the page on show stands for; nothing on other pages or
     // when that list has no current entry.
     std::optional<QString> currentEntry() const;
-    bool refuseEmptyList();
 
     const Services m_services;
     Regions m_ui;

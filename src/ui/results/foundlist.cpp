@@ -132,17 +132,16 @@ void FoundListControl::Zaznaczwszystko1Click()
     m_ui.left.Label12->setText(QStringLiteral("Zaznaczono wszystkie pliki"));
 }
 
-bool FoundListControl::refuseEmptyList()
+bool refuseEmptyFoundList(Dialogs& dialogs, const CheckListBox& list)
 {
-    if (m_ui.scanTab.ListBox1->count() > 0) return false;
-    m_services.dialogs.message(
-        {"Brak plików na liście !", "Błąd     ", MessageIcon::Error, MessageButtons::Ok});
+    if (list.count() > 0) return false;
+    dialogs.message({"Brak plików na liście !", "Błąd      ", MessageIcon::Error, MessageButtons::Ok});
     return true;
 }
 
 void FoundListControl::markSelected(bool checked)
 {
-    if (refuseEmptyList()) return;
+    if (refuseEmptyFoundList(m_services.dialogs, *m_ui.scanTab.ListBox1)) return;
     CheckListBox* list = m_ui.scanTab.ListBox1;
     for (int i = list->count() - 1; i >= 0; --i) {
         if (list->isSelected(i)) list->setChecked(i, checked);
@@ -155,7 +154,7 @@ void FoundListControl::df1Click() { markSelected(false); }
 
 void FoundListControl::ylkowyrzuzlistynieusuwaj1Click()
 {
-    if (refuseEmptyList()) return;
+    if (refuseEmptyFoundList(m_services.dialogs, *m_ui.scanTab.ListBox1)) return;
     // The list removes its checked lines in one pass; the files stay on disk.
     m_ui.scanTab.ListBox1->removeCheckedLines();
     m_ui.counters.Label11->setText(QStringLiteral("Zostało: "));

@@ -42,6 +42,12 @@ protected:
     ~FileDetailsView() = default;
 };
 
+class CheckListBox;
+
+// The error box of the commands that need entries in the found list ("Brak plików na liście !");
+// true when the list is empty and the command must stop.
+bool refuseEmptyFoundList(Dialogs& dialogs, const CheckListBox& list);
+
 class FoundListControl : public QObject, public FileDetailsView {
     Q_OBJECT
 public:
@@ -79,8 +85,6 @@ private:
     void applyBand(const RiskBandLook& look);
     // Marks (checked) or unmarks every selected entry as "Ignorowane".
     void markSelected(bool checked);
-    // The error box of the commands that need entries; true when the list is empty.
-    bool refuseEmptyList();
 
     const Services m_services;
     Regions m_ui;

@@ -1,11 +1,10 @@
 #include "ui/results/ignorelists.h"
 
-#include "core/results/deletion.h"
-
 #include "core/common/countertext.h"
 #include "core/common/linelist.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/eventpump.h"
+#include "core/results/deletion.h"
 #include "core/results/ignorelist.h"
 #include "ui/app/formstate.h"
 #include "ui/app/regions/components.h"
@@ -31,8 +30,6 @@ namespace mtl::ui {
 
 namespace {
 
-constexpr const char* kPathListFile = "filtr_ignoralplik.dat";
-constexpr const char* kMaskListFile = "filtr_ignoraltyp.dat";
 
 std::filesystem::path pathOf(const QString& line) { return std::filesystem::path(toBytes(line)); }
 
@@ -100,12 +97,12 @@ void IgnoreListsControl::Szczegyobiektu2Click() { ListaIgnorowaniaDblClick(); }
 
 void IgnoreListsControl::savePathList()
 {
-    writeLineList(m_services.filtersFolder() / kPathListFile, toStdStrings(m_ui.ignoreTab.ListaIgnorowania->lines()));
+    writeLineList(m_services.filtersFolder() / kPathIgnoreListFile, toStdStrings(m_ui.ignoreTab.ListaIgnorowania->lines()));
 }
 
 void IgnoreListsControl::saveMaskList()
 {
-    writeLineList(m_services.filtersFolder() / kMaskListFile, toStdStrings(m_ui.ignoreTab.ListBoxIgnorujTypy->lines()));
+    writeLineList(m_services.filtersFolder() / kMaskIgnoreListFile, toStdStrings(m_ui.ignoreTab.ListBoxIgnorujTypy->lines()));
 }
 
 void IgnoreListsControl::setPathCounter()
@@ -268,10 +265,7 @@ void IgnoreListsControl::Czylist2Click()
 void IgnoreListsControl::Usuignorowane1Click()
 {
     CheckListBox& found = *m_ui.scanTab.ListBox1;
-    if (found.count() == 0) {
-        show(m_services.dialogs, "Brak plików na liście !", "Błąd      ", MessageIcon::Error);
-        return;
-    }
+    if (refuseEmptyFoundList(m_services.dialogs, found)) return;
     // Walked from the last entry, so the paths reach the ignore list in reverse order; no
     // duplicate test here: the compare step pairs each copy with one found line.
     for (int row = found.count() - 1; row >= 0; --row) {
