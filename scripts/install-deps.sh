@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the running program need (xdg-utils
-# opens files and folders on the desktop), when any is missing.
+# opens files and folders on the desktop; the tests check desktop entries with
+# desktop-file-validate and start them with gio), when any is missing.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   fonts-dejavu-core
   fd-find findutils
   xdg-utils
+  desktop-file-utils libglib2.0-bin
 )
 
 missing=()

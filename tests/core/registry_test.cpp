@@ -95,6 +95,12 @@ TEST(RegistryStore, FileStoreSurvivesARestartWithEveryCharacter)
     EXPECT_EQ(text.rfind("Windows Registry Editor Version 5.00\n", 0), 0u);
     EXPECT_NE(text.find("[HKEY_CURRENT_USER\\SOFTWARE\\Kestrava\\Miotlarz\\Ustawienia]\n\"Skin\"=\""), std::string::npos);
     EXPECT_NE(text.find("\"Kompresja\"=\"2\"\n"), std::string::npos);
+    // The unnamed value is "@", as in export files, and a stored "\"\"=" is still read.
+    const std::string classes = mtl::test::readFile(reopened.hiveFile(Hive::ClassesRoot));
+    EXPECT_NE(classes.find("\n@=\"miotlarz \\\"%1\\\"\"\n"), std::string::npos) << classes;
+    mtl::RegistryTree older;
+    mtl::parseRegistryExport("[HKEY_CLASSES_ROOT\\Drive\\shell]\n\"\"=\"x\"\n", older, Hive::ClassesRoot);
+    EXPECT_EQ(older.readValue(Hive::ClassesRoot, "Drive\\shell", ""), "x");
 }
 
 TEST(RegistryStore, FailedWriteLeavesTheOldFileAndMemoryUnchanged)

@@ -113,8 +113,11 @@ private slots:
         QCOMPARE(monitor[0].name + "=" + monitor[0].value, std::string("Dysk=/dane/"));
         QCOMPARE(monitor[1].name + "=" + monitor[1].value, std::string("Temporary=/tmp/"));
         QCOMPARE(monitor[2].name + "=" + monitor[2].value, std::string("Load=0"));
-        // Nothing outside the program's keys yet: the system integration is not built.
-        QCOMPARE(registry().writes.size(), options.size() + 6);
+        // Then the folder menu's two commands (the monitor's autostart is off: no Run value).
+        QCOMPARE(registry().writes.size(), options.size() + 8);
+        const auto& last = registry().writes;
+        QCOMPARE(last[last.size() - 2].key, std::string("\\Directory\\shell\\Miotluj tutaj !\\command"));
+        QCOMPARE(last[last.size() - 1].key, std::string("\\Drive\\shell\\Miotluj tutaj !\\command"));
 
         QCOMPARE(f->platform.dialogs.messages.size(), std::size_t(1));
         const auto& shown = f->platform.dialogs.messages[0];

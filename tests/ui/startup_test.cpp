@@ -4,6 +4,7 @@
 #include "core/common/linelist.h"
 #include "core/platform/programfolder.h"
 #include "core/platform/registry.h"
+#include "support/scopedenv.h"
 #include "ui/app/program.h"
 #include "ui/backup/form7.h"
 #include "ui/backup/form9.h"
@@ -425,7 +426,7 @@ private slots:
     {
         TestPlatform platform;
         TempDir data;
-        qputenv("XDG_DATA_HOME", QByteArray::fromStdString(data.path().string()));
+        const ScopedEnv dataHome("XDG_DATA_HOME", data.path().string());
         ui::prepareFirstStart(platform.registry);
         QCOMPARE(platform.registry.value(Hive::CurrentUser, kSettingsKey, "Bezpieczny"), std::string("1"));
         const auto backup = platform.registry.value(Hive::CurrentUser, kStatsKey, "BAKKatalog");
@@ -437,7 +438,6 @@ private slots:
         TSearchForm form(platform.services(), {});
         QVERIFY(platform.dialogs.messages.empty());
         QVERIFY(form.modeTab.ListBoxFiltry->count() > 0);
-        qunsetenv("XDG_DATA_HOME");
     }
 };
 

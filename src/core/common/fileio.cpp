@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -137,7 +138,9 @@ void TempFile::discard() noexcept
     m_name.clear();
 }
 
-void writeFileAtomic(const std::filesystem::path& file, std::string_view bytes)
+namespace {
+
+void writeAtomically(const std::filesystem::path& file, std::string_view bytes, std::optional<mode_t> mode)
 {
     const auto fail = [&](int error) {
         throw FileError(fileErrorText("Nie można zapisać pliku", file, error));
@@ -156,11 +159,27 @@ void writeFileAtomic(const std::filesystem::path& file, std::string_view bytes)
     int error = 0;
     TempFile temp = TempFile::create(folder.get(), ".mtl-write-", error);
     if (!temp.valid()) fail(error);
-    if (replacing && (error = keepPermissions(temp.fd(), replaced.st_mode)) != 0) fail(error);
+    if (mode) {
+        if (::fchmod(temp.fd(), *mode & 0777) != 0) fail(errno);
+    } else if (replacing && (error = keepPermissions(temp.fd(), replaced.st_mode)) != 0) {
+        fail(error);
+    }
     if ((error = writeAll(temp.fd(), bytes)) != 0) fail(error);
     if (::fsync(temp.fd()) != 0) fail(errno);
     if ((error = temp.replace(name)) != 0) fail(error);
     if ((error = syncFolder(folder.get())) != 0) fail(error);
+}
+
+} // namespace
+
+void writeFileAtomic(const std::filesystem::path& file, std::string_view bytes)
+{
+    writeAtomically(file, bytes, std::nullopt);
+}
+
+void writeFileAtomic(const std::filesystem::path& file, std::string_view bytes, mode_t mode)
+{
+    writeAtomically(file, bytes, mode);
 }
 
 } // namespace mtl

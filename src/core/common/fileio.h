@@ -22,6 +22,9 @@ std::string readFileBytes(const std::filesystem::path& file);
 // A symbolic link at the target is replaced, never followed. On failure the target is as it
 // was and no temporary file is left. Throws FileError.
 void writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
+// The same, the new file getting exactly the permission bits `mode` (less any set-user-ID,
+// set-group-ID and sticky bit), for files that must be executable.
+void writeFileAtomic(const std::filesystem::path& file, std::string_view bytes, mode_t mode);
 
 // "Nie można otworzyć pliku "PATH".\n<reason>" and its relatives.
 std::string fileErrorText(std::string_view what, const std::filesystem::path& file, int errnoValue);

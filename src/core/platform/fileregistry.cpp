@@ -2,8 +2,8 @@
 
 #include "core/common/errors.h"
 #include "core/common/fileio.h"
+#include "core/platform/programfolder.h"
 
-#include <cstdlib>
 #include <system_error>
 
 namespace mtl {
@@ -71,7 +71,8 @@ std::string formatRegistryExport(const RegistryTree& tree, Hive hive)
         text += key->path;
         text += "]\n";
         for (const auto& value : key->values) {
-            text += exportQuoted(value.name);
+            // A key's default (unnamed) value is written "@", as export files do.
+            text += value.name.empty() ? std::string("@") : exportQuoted(value.name);
             text += '=';
             text += exportQuoted(value.data);
             text += '\n';
@@ -106,7 +107,13 @@ void parseRegistryExport(std::string_view text, RegistryTree& tree, Hive hive)
         }
         if (!inKey) continue;
         std::size_t pos = 0;
-        const auto name = unquote(line, pos);
+        std::optional<std::string> name;
+        if (line.front() == '@') {
+            name = std::string();
+            pos = 1;
+        } else {
+            name = unquote(line, pos);
+        }
         if (!name || pos >= line.size() || line[pos] != '=') continue;
         ++pos;
         const auto data = unquote(line, pos);
@@ -121,10 +128,7 @@ FileRegistry::FileRegistry(std::filesystem::path folder) : m_folder(std::move(fo
 
 std::filesystem::path FileRegistry::defaultFolder()
 {
-    const char* config = std::getenv("XDG_CONFIG_HOME");
-    if (config && *config) return std::filesystem::path(config) / "Kestrava";
-    const char* home = std::getenv("HOME");
-    return std::filesystem::path(home && *home ? home : "/tmp") / ".config" / "Kestrava";
+    return configHome() / "Kestrava";
 }
 
 std::filesystem::path FileRegistry::hiveFile(Hive hive) const

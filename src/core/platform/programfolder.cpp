@@ -23,11 +23,21 @@ std::filesystem::path homeFolder()
     return "/";
 }
 
-std::filesystem::path userDataFolder()
+namespace {
+
+std::filesystem::path baseFolder(const char* variable, const std::filesystem::path& belowHome)
 {
-    if (const char* data = std::getenv("XDG_DATA_HOME"); data && *data) return std::filesystem::path(data) / "Miotlarz";
-    return homeFolder() / ".local" / "share" / "Miotlarz";
+    if (const char* value = std::getenv(variable); value && *value == '/') return std::filesystem::path(value);
+    return homeFolder() / belowHome;
 }
+
+} // namespace
+
+std::filesystem::path configHome() { return baseFolder("XDG_CONFIG_HOME", ".config"); }
+std::filesystem::path dataHome() { return baseFolder("XDG_DATA_HOME", ".local/share"); }
+std::filesystem::path cacheHome() { return baseFolder("XDG_CACHE_HOME", ".cache"); }
+
+std::filesystem::path userDataFolder() { return dataHome() / "Miotlarz"; }
 
 std::string withTrailingSlash(std::string folder)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace mtl {
 
@@ -10,6 +11,11 @@ namespace mtl {
 std::filesystem::path programFolder();
 // The user's home folder (HOME, or the password database).
 std::filesystem::path homeFolder();
+// The desktop's per-user base folders: the variable when it holds an absolute path (a
+// relative one is to be ignored), otherwise ~/.config, ~/.local/share and ~/.cache.
+std::filesystem::path configHome();
+std::filesystem::path dataHome();
+std::filesystem::path cacheHome();
 // `$XDG_DATA_HOME/Miotlarz`, `~/.local/share/Miotlarz` when the variable is unset.
 std::filesystem::path userDataFolder();
 

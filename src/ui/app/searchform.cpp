@@ -10,6 +10,7 @@
 #include "ui/filters/form8.h"
 #include "ui/filters/maskeditorcontrol.h"
 #include "ui/filters/updatecontrol.h"
+#include "ui/integration/integrationcontrol.h"
 #include "ui/platform/errorreport.h"
 #include "ui/platform/guardedconnect.h"
 #include "ui/results/deletioncontrol.h"
@@ -119,6 +120,7 @@ void TSearchForm::createSubsystems()
     updates = new UpdateControl(m_services, {infoTab, pages, settingsTab}, this);
     maskEditor = new MaskEditorControl(m_services, {modeTab, hidden}, this);
     descriptions = new DescriptionsControl(m_services, descriptionsTab, this);
+    integration = new IntegrationControl(m_services, {*this, settingsTab, infoTab, panels, components}, this);
     connect(scan, &ScanControl::endRequested, this, &TSearchForm::endRequested);
 }
 

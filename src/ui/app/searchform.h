@@ -44,6 +44,7 @@ class BackupControl;
 class BackupFoldersControl;
 class DeletionControl;
 class DescriptionsControl;
+class IntegrationControl;
 class DetailsDialogControl;
 class FileActionsControl;
 class ListFilesControl;
@@ -122,6 +123,7 @@ public:
     mtl::ui::UpdateControl* updates = nullptr;
     mtl::ui::MaskEditorControl* maskEditor = nullptr;
     mtl::ui::DescriptionsControl* descriptions = nullptr;
+    mtl::ui::IntegrationControl* integration = nullptr;
     mtl::ui::DetailsDialogControl* detailsDialog = nullptr;  // with the details dialog
 
 signals:

@@ -2,6 +2,7 @@
 
 #include "core/app/settingslayout.h"
 #include "core/common/errors.h"
+#include "core/integration/shellintegration.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/registry.h"
 #include "ui/app/regions/counters.h"
@@ -64,25 +65,30 @@ void SettingsControl::writeSettings()
         stats.writeString("LOGKatalog", toBytes(m_ui.settingsTab.Edit5->text()));
         stats.writeString("RozmiarIgnoral", toBytes(m_ui.settingsTab.EditRozmiarIgnorowania->text()));
     }
-    {
-        auto monitor = RegistryKey::open(registry, Hive::CurrentUser, programKey(kKeyMonitor), true);
-        monitor.writeString("Dysk", toBytes(m_ui.settingsTab.EditDysk->text()));
-        monitor.writeString("Temporary", toBytes(m_ui.settingsTab.EditTemporary->text()));
-        monitor.writeString("Load", "0");
-    }
-    // The shell menu entries and the monitor's autostart value come with the system
-    // integration; until then the save leaves them as they are.
+    writeMonitorValues(registry, toBytes(m_ui.settingsTab.EditDysk->text()),
+                       toBytes(m_ui.settingsTab.EditTemporary->text()));
+    // The desktop ties, in this order: the monitor's autostart, then the folder menu entries.
+    const auto targets = IntegrationTargets::forProgramFolder(m_services.programFolder);
+    saveAutostart(registry, targets, m_ui.settingsTab.CheckBox2->isChecked());
+    saveFolderMenu(registry, targets, m_ui.settingsTab.CheckBox1->isChecked());
 }
 
 void SettingsControl::ZapiszUstawieniaClick()
 {
     auto& dialogs = m_services.dialogs;
+    // A registry value, or a desktop file that mirrors one, could not be written. What was
+    // written before the failure stays written.
+    const auto refused = [&dialogs] {
+        dialogs.message({"Błąd dostępu do rejestru. Nie masz uprawnień Administratora ?!", "Błąd      ",
+                         MessageIcon::Error, MessageButtons::Ok});
+    };
     try {
         writeSettings();
     } catch (const RegistryError&) {
-        // What was written before the failure stays written.
-        dialogs.message({"Błąd dostępu do rejestru. Nie masz uprawnień Administratora ?!", "Błąd      ",
-                         MessageIcon::Error, MessageButtons::Ok});
+        refused();
+        return;
+    } catch (const FileError&) {
+        refused();
         return;
     }
     dialogs.message({"Zapisano nowe ustawienia Miotlarza.\nZmiany będą wykonywane od następnego uruchomienia.",

@@ -12,6 +12,7 @@
 #include "core/filters/objectstream.h"
 #include "core/filters/scanmodes.h"
 #include "core/filters/signature.h"
+#include "core/integration/shellintegration.h"
 #include "core/platform/clock.h"
 #include "core/platform/dialogs.h"
 #include "core/platform/programfolder.h"
@@ -74,7 +75,7 @@ void loadStatisticsAndSettings(TSearchForm& form, Registry& registry)
         form.settings->table().apply([&settings](std::string_view name) { return settings.readString(name); },
                                      [&form](const ScanMode& mode) { form.loadModeList(mode); });
         const auto run = RegistryKey::open(registry, Hive::LocalMachine, std::string(kRunKey), false);
-        form.settingsTab.CheckBox2->setChecked(run.valueExists("MTL_Mon"));
+        form.settingsTab.CheckBox2->setChecked(run.valueExists(kMonitorRunValue));
     }
 }
 

@@ -35,7 +35,7 @@ void Components::setupUi(QObject* owner, QMenu* trayMenu)
     ExportHTML.filter = "Strona HTML|*.htm";
     WczytajSkin.filter = "Plik Skórki   (SKN)|*.skn";
     WczytajPlik.filter = "Dowolny plik do Ignorowania|*.*";
-    WczytajAntywir.filter = "Pliki wykonalne (EXE)|*.exe;*.bat";
+    WczytajAntywir.filter = "Pliki wykonalne (EXE)|*.exe;*.bat|Wszystkie pliki|*";
 
     for (int index = 0; index < 8; ++index) ImageFormaty.append(pictures::categoryIcon(index));
 }

@@ -38,6 +38,26 @@ void FloatingPanels::setupUi(QWidget* window)
     Button32 = makeButton(PanelLokalizacja, "Button32", QStringLiteral("Idź do lokalizacji pliku"), {56, 108, 200, 26});
     Button33 = makeButton(PanelLokalizacja, "Button33", QStringLiteral("Anuluj"), {366, 108, 100, 26});
 
+    // The browser-cache panel: what to do, and the three ways out.
+    Label87 = makeLabel(WskazTemporary, "Label87", QStringLiteral("Wskaż folder cache IE - Temporary Internet Files"),
+                        {8, 8, 379, 18});
+    Label87->setAlignment(Qt::AlignHCenter | Qt::AlignVCenter);
+    setBold(Label87);
+    Label88 = makeLabel(WskazTemporary, "Label88",
+                        QStringLiteral("Kliknij \"Autoustawienie\", aby automatycznie ustawić ścieżkę do folderu "
+                                       "Temporary Internet Files lub ręcznie ustaw lokalizację klikając \"Sam "
+                                       "wskażę folder\"."),
+                        {8, 30, 379, 48});
+    Label88->setWordWrap(true);
+    Label89 = makeLabel(WskazTemporary, "Label89", QStringLiteral("Pamiętaj, aby zastosować wprowadzone zmiany !"),
+                        {8, 82, 379, 16});
+    GetTemporary_Generuj = makeButton(WskazTemporary, "GetTemporary_Generuj", QStringLiteral("Autoustawienie"),
+                                      {8, 110, 120, 26});
+    GetTemporary_SamWskaz = makeButton(WskazTemporary, "GetTemporary_SamWskaz",
+                                       QStringLiteral("Sam wskażę folder"), {136, 110, 140, 26});
+    GetTemporary_Anuluj = makeButton(WskazTemporary, "GetTemporary_Anuluj", QStringLiteral("Anuluj"),
+                                     {284, 110, 103, 26});
+
     auto label = [this](const char* name, const QString& text, const QRect& geometry, bool bold = false) {
         QLabel* control = makeLabel(PanelError, name, text, geometry);
         control->setWordWrap(true);

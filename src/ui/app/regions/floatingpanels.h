@@ -18,6 +18,13 @@ struct FloatingPanels {
     QLineEdit* EditLokalizacja = nullptr;
     QPushButton* Button32 = nullptr;
     QPushButton* Button33 = nullptr;
+    // The browser-cache panel's texts and its three buttons.
+    QLabel* Label87 = nullptr;
+    QLabel* Label88 = nullptr;
+    QLabel* Label89 = nullptr;
+    QPushButton* GetTemporary_Generuj = nullptr;
+    QPushButton* GetTemporary_SamWskaz = nullptr;
+    QPushButton* GetTemporary_Anuluj = nullptr;
     // The error panel's controls: the folder where the walk stopped, the link and "Zamknij".
     QLabel* LabelErrorPath = nullptr;
     QLabel* Label93 = nullptr;
