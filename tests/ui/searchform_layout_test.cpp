@@ -527,7 +527,9 @@ private slots:
         QCOMPARE(form.components.ExportHTML.filter, std::string("Strona HTML|*.htm"));
         QCOMPARE(form.components.WczytajSkin.filter, std::string("Plik Skórki   (SKN)|*.skn"));
         QCOMPARE(form.components.WczytajPlik.filter, std::string("Dowolny plik do Ignorowania|*.*"));
-        QCOMPARE(form.components.WczytajAntywir.filter, std::string("Pliki wykonalne (EXE)|*.exe;*.bat"));
+        // Linux programs have no extension, so every file can be shown after the designed filter.
+        QCOMPARE(form.components.WczytajAntywir.filter,
+                 std::string("Pliki wykonalne (EXE)|*.exe;*.bat|Wszystkie pliki|*"));
     }
 
     void nineModeButtonsExcludeEachOther()
