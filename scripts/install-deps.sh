@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the running program need (xdg-utils
-# opens files and folders on the desktop), when any is missing.
+# opens files and folders on the desktop; the disk monitor's tests run a private message bus
+# with dbus-daemon), when any is missing.
 set -euo pipefail
 
 packages=(
@@ -10,6 +11,7 @@ packages=(
   fonts-dejavu-core
   fd-find findutils
   xdg-utils
+  dbus-daemon
 )
 
 missing=()
