@@ -51,6 +51,7 @@ class MaskEditorControl;
 class ReportControl;
 class FoundListControl;
 class IgnoreListsControl;
+class InfoTabControl;
 class ScanControl;
 class SkinControl;
 class SettingsControl;
@@ -123,6 +124,7 @@ public:
     mtl::ui::MaskEditorControl* maskEditor = nullptr;
     mtl::ui::DescriptionsControl* descriptions = nullptr;
     mtl::ui::DetailsDialogControl* detailsDialog = nullptr;  // with the details dialog
+    mtl::ui::InfoTabControl* info = nullptr;
 
 signals:
     // Ends the program; the program entry connects it to the application's quit.
