@@ -1,6 +1,7 @@
 #include "ui/app/searchform.h"
 
 #include "ui/app/background.h"
+#include "ui/app/infotabcontrol.h"
 #include "ui/app/settingsstore.h"
 #include "ui/app/skins.h"
 #include "ui/backup/backupcommands.h"
@@ -121,6 +122,8 @@ void TSearchForm::createSubsystems()
     maskEditor = new MaskEditorControl(m_services, {modeTab, hidden}, this);
     descriptions = new DescriptionsControl(m_services, descriptionsTab, this);
     integration = new IntegrationControl(m_services, {*this, settingsTab, infoTab, panels, components}, this);
+    info = new InfoTabControl(m_services, {pages, infoTab, settingsTab}, this);
+    deletion->setInfoStop([info = info] { info->stopInfo(); });
     connect(scan, &ScanControl::endRequested, this, &TSearchForm::endRequested);
 }
 

@@ -52,6 +52,7 @@ class MaskEditorControl;
 class ReportControl;
 class FoundListControl;
 class IgnoreListsControl;
+class InfoTabControl;
 class ScanControl;
 class SkinControl;
 class SettingsControl;
@@ -125,6 +126,7 @@ public:
     mtl::ui::DescriptionsControl* descriptions = nullptr;
     mtl::ui::IntegrationControl* integration = nullptr;
     mtl::ui::DetailsDialogControl* detailsDialog = nullptr;  // with the details dialog
+    mtl::ui::InfoTabControl* info = nullptr;
 
 signals:
     // Ends the program; the program entry connects it to the application's quit.

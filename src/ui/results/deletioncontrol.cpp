@@ -263,6 +263,7 @@ void DeletionControl::SpeedButton4Click()
     if (m_passRunning) return;
     CheckListBox& list = *m_ui.scanTab.ListBox1;
     m_peers.ignoreLists.Usuignorowane1Click();
+    if (m_stopInfo) m_stopInfo();
     const QString ignored = m_ui.counters.Label48.text();
     if (list.count() == 0) {
         m_services.dialogs.message({"Brak plików na liście przeznaczonych do usunięcia !", "Błąd      ",

@@ -11,6 +11,9 @@
 
 #include <QObject>
 
+#include <functional>
+#include <utility>
+
 namespace mtl::ui {
 
 class BackupControl;
@@ -49,6 +52,8 @@ public:
     // How often a pass lets pending messages run and brings the list, the counters and the
     // details up to date (tests use 0: after every entry).
     void setRefreshInterval(qint64 milliseconds) { m_refreshMs = milliseconds; }
+    // Stops the info tab's fading text; the quick delete runs it as it starts.
+    void setInfoStop(std::function<void()> stop) { m_stopInfo = std::move(stop); }
 
     void Usuwszystko1Click();
     void SpeedButton4Click();
@@ -84,6 +89,7 @@ private:
     qint64 m_refreshMs = 100;  // a click waits no longer than this during a pass
     int m_leftBehind = 0;
     bool m_passRunning = false;
+    std::function<void()> m_stopInfo;
 };
 
 } // namespace mtl::ui

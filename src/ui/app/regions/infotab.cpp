@@ -11,20 +11,33 @@
 
 namespace mtl::ui {
 
+QStringList InfoTab::infoLines()
+{
+    return {
+        QStringLiteral("Miotlarz rozpoznaje najróżniejesze typy plików tymczasowych pojawiających się "
+                       "po zainstalowaniu, odinstalowaniu programów, przeglądaniu stron, codziennej "
+                       "pracy z systemem i aplikacjami oraz potencjalnie niebezpiecznych skryptów i "
+                       "przemianowanych plików z wirusami."),
+        QStringLiteral("Rozpoznaje także pliki (exe i dll) tworzone przez niektóre - trojany, dialery, "
+                       "programy spyware i adware oraz pliki ze stron pornograficznych."),
+        QStringLiteral("Dołożyłem wszelkich starań, aby żadne problemy ze strony systemu Windows lub "
+                       "aplikacji w Trybie Bezpiecznym i Pośrednim po usunięciu plików NIE WYSTĄPIŁY."),
+        QStringLiteral("Pamiętaj ! Jeśli nie jesteś doświadczonym użytkownikiem wybieraj zawsze Tryb "
+                       "Bezpieczny. Zapewnia on 99% bezpieczeństwo stabilności systemu po usunięciu "
+                       "znalezionych plików."),
+        QStringLiteral("Jeśli nie jesteś pewny usunięcia nieznanego pliku, zrób jego kopię "
+                       "bezpieczeństwa - możesz wtedy odzyskać usunięte pliki do oryginalnej lub "
+                       "innej, własnej lokalizacji."),
+    };
+}
+
 void InfoTab::setupUi(QWidget* page)
 {
     QWidget* tab = page;
     Logo = makeLabel(tab, "Logo", QString(), {0, 0, 715, 60});
     Logo->setPixmap(pictures::logo(715, 60));
 
-    Info = makeWrappedLabel(tab,
-                            QStringLiteral("Miotlarz rozpoznaje najróżniejesze typy plików "
-                                           "tymczasowych pojawiających się po zainstalowaniu, "
-                                           "odinstalowaniu programów, przeglądaniu stron, "
-                                           "codziennej pracy z systemem i aplikacjami oraz "
-                                           "potencjalnie niebezpiecznych skryptów i "
-                                           "przemianowanych plików z wirusami."),
-                            {8, 64, 699, 44});
+    Info = makeWrappedLabel(tab, infoLines().front(), {8, 64, 699, 44});
     Info->setObjectName(QStringLiteral("Info"));
     setBold(Info);
     setTextColor(Info, Qt::black);

@@ -2,6 +2,8 @@
 // update controls and the database version group.
 #pragma once
 
+#include <QStringList>
+
 class QGroupBox;
 class QLabel;
 class QProgressBar;
@@ -53,6 +55,8 @@ struct InfoTab {
     QLabel* Sygnatura_Pornware = nullptr;
 
     void setupUi(QWidget* page);
+    // The five lines of the fading text `Info`, in the order they are shown.
+    static QStringList infoLines();
 };
 
 } // namespace mtl::ui
