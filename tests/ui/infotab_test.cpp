@@ -149,6 +149,30 @@ private slots:
         QCOMPARE(alpha(), 154);
     }
 
+    void aScanStopsTheTextAsItStartsAndAgainAtItsEnd()
+    {
+        const auto root = f->platform.scratch() / "skan";
+        std::filesystem::create_directories(root / "a");
+        writeFile(root / "a" / "x.tmp", "x");
+        f->form->settingsTab.SkanujDysk->setText(QString::fromStdString(root.string() + "/"));
+        moveOverTabPage();
+        QVERIFY(fadeTimer()->isActive());
+
+        // The walk yields: the text was stopped by then, and is started once more meanwhile.
+        bool stoppedAtStart = false;
+        bool restarted = false;
+        f->platform.pump.onPending = [&] {
+            if (restarted) return;
+            stoppedAtStart = !fadeTimer()->isActive();
+            moveOverTabPage();
+            restarted = fadeTimer()->isActive();
+        };
+        f->form->left.RozpocznijSkanowanie->click();
+        QVERIFY(stoppedAtStart);
+        QVERIFY(restarted);
+        QVERIFY(!fadeTimer()->isActive());
+    }
+
     void quickDeleteStopsTheText()
     {
         moveOverTabPage();
@@ -179,21 +203,21 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shown");
         QTest::addColumn<QString>("target");
-        const QString site = QStringLiteral("http://www.kestrava.example/");
+        const QString site = QStringLiteral("http://www.kestrava.pl/");
         QTest::newRow("Label7") << "Label7" << site << site;
-        QTest::newRow("Label17") << "Label17" << "http://miotlarz.kestrava.example/"
-                                 << "http://miotlarz.kestrava.example/";
-        QTest::newRow("Label41") << "Label41" << "email: pomoc@kestrava.example"
-                                 << "mailto:pomoc@kestrava.example?Subject=Pytanie_do_Miotlarza";
-        QTest::newRow("Label60") << "Label60" << "http://www.kestrava.example/faq.htm"
-                                 << "http://www.kestrava.example/faq.htm";
+        QTest::newRow("Label17") << "Label17" << "http://miotlarz.kestrava.pl/"
+                                 << "http://miotlarz.kestrava.pl/";
+        QTest::newRow("Label41") << "Label41" << "email: pomoc@kestrava.pl"
+                                 << "mailto:pomoc@kestrava.pl?Subject=Pytanie_do_Miotlarza";
+        QTest::newRow("Label60") << "Label60" << "http://www.kestrava.pl/faq.htm"
+                                 << "http://www.kestrava.pl/faq.htm";
         QTest::newRow("Label76") << "Label76" << "Poczytaj plik pomocy" << "pomoc.htm";  // in the program folder
         QTest::newRow("Label91") << "Label91" << "Jan Kowalski"
-                                 << "mailto:jan.kowalski@poczta.example?Subject=Question_(from_Miotlarz_program)";
-        QTest::newRow("Label92") << "Label92" << QStringLiteral("Przykładowa Firma")
-                                 << "http://www.przykladowa-firma.example/";
+                                 << "mailto:jan.kowalski@kestrava.pl?Subject=Question_(from_Miotlarz_program)";
+        QTest::newRow("Label92") << "Label92" << QStringLiteral("Kestrava Grafika")
+                                 << "http://grafika.kestrava.pl/";
         QTest::newRow("Label40") << "Label40" << QStringLiteral("Więcej skór...")
-                                 << "http://www.kestrava.example/skorki.htm";
+                                 << "http://www.kestrava.pl/skorki.htm";
     }
     void linksOpenTheirTargets()
     {

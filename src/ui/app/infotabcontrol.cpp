@@ -21,16 +21,16 @@ namespace mtl::ui {
 namespace {
 
 // The maker's own pages and addresses.
-constexpr const char* kSite = "http://www.kestrava.example/";
-constexpr const char* kProgramSite = "http://miotlarz.kestrava.example/";
-constexpr const char* kSupportAddress = "pomoc@kestrava.example";
-constexpr const char* kFaqPage = "http://www.kestrava.example/faq.htm";
-constexpr const char* kSkinsPage = "http://www.kestrava.example/skorki.htm";
-// The credits: a contributor, written to in English, and a company.
+constexpr const char* kSite = "http://www.kestrava.pl/";
+constexpr const char* kProgramSite = "http://miotlarz.kestrava.pl/";
+constexpr const char* kSupportAddress = "pomoc@kestrava.pl";
+constexpr const char* kFaqPage = "http://www.kestrava.pl/faq.htm";
+constexpr const char* kSkinsPage = "http://www.kestrava.pl/skorki.htm";
+// The credits: a contributor, written to in English, and the studio that drew the pictures.
 constexpr const char* kContributorName = "Jan Kowalski";
-constexpr const char* kContributorAddress = "jan.kowalski@poczta.example";
-constexpr const char* kCompanyName = "Przykładowa Firma";
-constexpr const char* kCompanySite = "http://www.przykladowa-firma.example/";
+constexpr const char* kContributorAddress = "jan.kowalski@kestrava.pl";
+constexpr const char* kCompanyName = "Kestrava Grafika";
+constexpr const char* kCompanySite = "http://grafika.kestrava.pl/";
 
 constexpr const char* kHelpFile = "pomoc.htm";
 

@@ -124,6 +124,7 @@ void TSearchForm::createSubsystems()
     integration = new IntegrationControl(m_services, {*this, settingsTab, infoTab, panels, components}, this);
     info = new InfoTabControl(m_services, {pages, infoTab, settingsTab}, this);
     deletion->setInfoStop([info = info] { info->stopInfo(); });
+    scan->setInfoStop([info = info] { info->stopInfo(); });
     connect(scan, &ScanControl::endRequested, this, &TSearchForm::endRequested);
 }
 

@@ -164,6 +164,7 @@ void ScanControl::RozpocznijSkanowanieClick()
     m_ui.counters.Label48.set(0);
     m_ui.counters.Label53.set(0);
     m_ui.counters.Label57.set(0);
+    if (m_stopInfo) m_stopInfo();
     m_ui.left.Animacja->setActive(true);
     m_ui.hidden.ListBoxRozmiar.clear();
     m_ui.hidden.ListBoxDodajPodejrzane.clear();
@@ -306,6 +307,7 @@ const RunningTotal& ScanControl::sizeTotal()
 
 void ScanControl::endSteps(bool failed)
 {
+    if (m_stopInfo) m_stopInfo();
     // The status line is cleared below; a folder not shown yet no longer matters.
     m_folderShown = true;
     m_sizeFieldStale = false;

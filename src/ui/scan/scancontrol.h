@@ -9,6 +9,8 @@
 #include "core/scan/intake.h"
 
 #include <QObject>
+
+#include <functional>
 #include <QString>
 
 #include <optional>
@@ -61,6 +63,8 @@ public:
     // The details dialog (its alert pictures are hidden at the end) and the full-list window
     // (which gets a copy of the found list); created after the main window.
     void setDialogs(TForm8* details, TForm1* fullList);
+    // Stops the info tab's fading text; a scan stops it as it starts and again at its end.
+    void setInfoStop(std::function<void()> stop) { m_stopInfo = std::move(stop); }
 
     // The window's search engine.
     TEasyFileSearch Skaner;
@@ -156,6 +160,7 @@ private:
     std::optional<std::int64_t> m_threshold;
     QString m_thresholdText;
     bool m_cancelRequested = false;
+    std::function<void()> m_stopInfo;
 };
 
 } // namespace mtl::ui
