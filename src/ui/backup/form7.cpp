@@ -25,8 +25,8 @@ TForm7::TForm7(QWidget* parent)
     setBold(Label1);
     Label2 = makeLabel(this, "Label2", QStringLiteral("Plik kopii:"), {12, 32, 370, 16});
     Label3 = makeLabel(this, "Label3", QStringLiteral("Lokalizacja: "), {12, 50, 370, 16});
-    Label4 = makeLabel(this, "Label4", QStringLiteral("Komunikaty:  kompresowanie"), {12, 72, 190, 16});
-    Label5 = makeLabel(this, "Label5", QStringLiteral("?"), {206, 72, 70, 16});
+    Label4 = makeLabel(this, "Label4", QStringLiteral("Komunikaty:  kompresowanie"), {12, 72, 196, 16});
+    Label5 = makeLabel(this, "Label5", QStringLiteral("?"), {210, 72, 66, 16});
     setBold(Label5);
     setTextColor(Label5, Qt::red);
     Label6 = makeLabel(this, "Label6", QStringLiteral("plików"), {280, 72, 60, 16});

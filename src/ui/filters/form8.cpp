@@ -62,10 +62,13 @@ TForm8::TForm8(QWidget* parent)
         {&Label16, "Label16", "Atrybuty:"},
         {&Label21, "Label21", "Sygnatura:"},
     };
+    // The values start where the longest caption ends and stop short of the alert pictures.
+    constexpr int captionWidth = 122;
+    constexpr int valueLeft = 16 + captionWidth + 2;
     int y = 48;
     for (const Field& field : fields) {
-        makeLabel(this, nullptr, QString::fromUtf8(field.caption), {16, y, 100, 16});
-        *field.label = makeLabel(this, field.name, QStringLiteral("-"), {120, y, 280, 16});
+        makeLabel(this, nullptr, QString::fromUtf8(field.caption), {16, y, captionWidth, 16});
+        *field.label = makeLabel(this, field.name, QStringLiteral("-"), {valueLeft, y, 406 - valueLeft, 16});
         y += 18;
     }
     Label13->setWordWrap(true);
@@ -73,8 +76,8 @@ TForm8::TForm8(QWidget* parent)
     Label12->setMouseTracking(true);
     Label21->setMouseTracking(true);
 
-    makeLabel(this, nullptr, QStringLiteral("Spotykalność:"), {16, y + 2, 100, 16});
-    Spotykalnosc = mtl::ui::place(new QProgressBar(this), "Spotykalnosc", {120, y, 200, 18});
+    makeLabel(this, nullptr, QStringLiteral("Spotykalność:"), {16, y + 2, captionWidth, 16});
+    Spotykalnosc = mtl::ui::place(new QProgressBar(this), "Spotykalnosc", {valueLeft, y, 200, 18});
     Spotykalnosc->setRange(0, 100);
     Spotykalnosc->setValue(0);
     Spotykalnosc->setFormat(QStringLiteral("%v  %"));
@@ -119,19 +122,22 @@ TForm8::TForm8(QWidget* parent)
     LabelWyslijRaport = makeLabel(
         this, "LabelWyslijRaport",
         QStringLiteral("Kliknij tutaj, aby wysłać E-mail z raportem dotyczącym tego nowego pliku..."),
-        {16, y + 126, 436, 16});
+        {16, y + 126, 436, 34});
+    // Two lines: at a desktop's usual size the offer is wider than the dialog.
+    LabelWyslijRaport->setWordWrap(true);
+    LabelWyslijRaport->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     LabelWyslijRaport->setCursor(Qt::PointingHandCursor);
     mtl::ui::setBold(LabelWyslijRaport);
     mtl::ui::setTextColor(LabelWyslijRaport, Qt::red);
     LabelWyslijRaport->hide();
 
-    Nazwa = makeEdit(this, "Nazwa", QString(), {16, y + 148, 300, 21});
+    Nazwa = makeEdit(this, "Nazwa", QString(), {16, y + 164, 264, 21});
     QPalette blackField = Nazwa->palette();
     blackField.setColor(QPalette::Base, Qt::black);
     blackField.setColor(QPalette::Text, Qt::white);
     Nazwa->setPalette(blackField);
     keepLowerCase(Nazwa);
-    Button7 = makeButton(this, "Button7", QStringLiteral("Dodaj do filtra ignorow."), {322, y + 147, 130, 24});
+    Button7 = makeButton(this, "Button7", QStringLiteral("Dodaj do filtra ignorow."), {286, y + 163, 166, 24});
     Button7->setToolTip(
         QStringLiteral("Dodaje ten typ pliku do listy ignorowanych plików (obsługuje znaki wieloznaczne: *, ?)"));
 
@@ -152,7 +158,7 @@ TForm8::TForm8(QWidget* parent)
     Button3 = makeButton(this, "Button3", QStringLiteral("Opisy filtrów"), {248, bottom, 100, 26});
     Button1 = makeButton(this, "Button1", QStringLiteral("Zamknij"), {354, bottom, 98, 26});
 
-    Label18 = makeLabel(this, "Label18", QString(), {330, 8, 130, 16});
+    Label18 = makeLabel(this, "Label18", QString(), {300, 8, 160, 16});
     Label18->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     Button4 = makeButton(this, "Button4", QStringLiteral("/\\"), {440, 160, 22, 40});
     Button4->setToolTip(QStringLiteral("Poprzedni znaleziony plik"));

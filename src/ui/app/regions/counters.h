@@ -27,9 +27,11 @@ struct Counters {
     // Builds the captions and labels in the left column, under the status line.
     void setupUi(QWidget* window);
     static constexpr int kLeft = 6;
-    static constexpr int kTop = 210;
+    static constexpr int kTop = 208;
     static constexpr int kWidth = 200;
-    static constexpr int kRows = 11;
+    static constexpr int kValueLeft = 94;    // the values beside their captions
+    static constexpr int kOwnRowIndent = 12;  // a value on the row under its caption
+    static constexpr int kRows = 13;  // lines of the column, two values having one of their own
     static constexpr int kRowHeight = 14;
     static constexpr int kBottom = kTop + kRows * kRowHeight;
 };

@@ -40,7 +40,7 @@ void LeftColumn::setupUi(QWidget* window)
             QStringLiteral("Szybkie usunięcie plików.\r\nAutomatycznie zaznacza i\r\n"
                            "usuwa wszystkie pliki z listy.\r\n(Kopia tworzona domyślnie)"));
 
-    DhCheckFolder1 = place(new FolderTree(window), "DhCheckFolder1", {kLeft, 36, kColumnWidth, 150});
+    DhCheckFolder1 = place(new FolderTree(window), "DhCheckFolder1", {kLeft, 36, kColumnWidth, 136});
     // The tree starts at the user's home folder, the same folder the scan path shows.
     DhCheckFolder1->setSelectedPath(QDir::homePath());
     setHintOff(*DhCheckFolder1,
@@ -48,14 +48,17 @@ void LeftColumn::setupUi(QWidget* window)
                               "podświetlony.\r\nMożesz wybrać dowolny\r\nfolder "
                               "podrzędny."));
 
+    // Some messages are longer than the column is wide: the status line has room for two lines.
     Label12 = makeLabel(window, "Label12", QStringLiteral("Gotowy do skanowania...."),
-                        {kLeft, 190, kColumnWidth, 16});
+                        {kLeft, 175, kColumnWidth, 30});
+    Label12->setWordWrap(true);
+    Label12->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     setBold(Label12);
 
     // The counters stand between the status line and the alert.
     int y = Counters::kBottom;
-    makeLabel(window, nullptr, QStringLiteral("Alert o typie pliku:"), {kLeft, y + 8, 100, 14});
-    LabelAlerty = makeLabel(window, "LabelAlerty", QStringLiteral("-"), {kLeft + 102, y + 8, 66, 14});
+    makeLabel(window, nullptr, QStringLiteral("Alert o typie pliku:"), {kLeft, y + 8, 104, 14});
+    LabelAlerty = makeLabel(window, "LabelAlerty", QStringLiteral("-"), {kLeft + 106, y + 8, 62, 14});
     setBold(LabelAlerty);
     setHint(*LabelAlerty, kAlertHint);
     const QRect alertPlace(kLeft + kColumnWidth - 28, y + 3, 24, 24);

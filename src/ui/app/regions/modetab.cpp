@@ -26,9 +26,9 @@ void ModeTab::setupUi(QWidget* page)
                       page),
         "typesGroupBox", {4, 2, 707, 398});
 
-    makeLabel(typesGroup, nullptr, QStringLiteral("Ten tryb udostępnia:"), {8, 18, 110, 14});
+    makeLabel(typesGroup, nullptr, QStringLiteral("Ten tryb udostępnia:"), {8, 18, 114, 14});
     Label_LiczbaFiltrow = makeLabel(typesGroup, "Label_LiczbaFiltrow", QStringLiteral("-"),
-                                    {120, 18, 38, 14});
+                                    {124, 18, 34, 14});
     setTextColor(Label_LiczbaFiltrow, Qt::red);
     setBold(Label_LiczbaFiltrow);
     makeLabel(typesGroup, nullptr, QStringLiteral("typów filtrów"), {8, 32, 150, 14});

@@ -50,10 +50,12 @@ void SettingsTab::setupUi(QWidget* tab)
     makeLabel(main, nullptr, QStringLiteral("bajtów"), {588, rowY(0), 60, row});
     setHint(*EditRozmiarIgnorowania, QStringLiteral("Liczba musi być podana w bajtach (domyślnie "
                                                     "około 2570000 bajtów ~ 2,5 MB)"));
+    // The fields of the first and the age row reach a pixel into the rows beside them: the
+    // check boxes there end before the fields begin.
     CheckBox122 = makeCheckBox(main, "CheckBox122",
                                QStringLiteral("Automatycznie twórz kopię bezpieczeństwa usuwanych "
                                               "plików (zalecane)"),
-                               true, {8, rowY(1), 660, row});
+                               true, {8, rowY(1), 494, row});
     CheckBoxSpeed = makeCheckBox(main, "CheckBoxSpeed",
                                  QStringLiteral("Przyśpiesz szukanie i usuwanie plików - wyłącz "
                                                 "monitorowanie pracy (nie zalecane)"),
@@ -81,7 +83,7 @@ void SettingsTab::setupUi(QWidget* tab)
                                {8, rowY(7), 330, row});
     CheckBox99 = makeCheckBox(main, "CheckBox99",
                               QStringLiteral("Pokaż podpowiedzi do przycisków"), true,
-                              {8, rowY(8), 330, row});
+                              {8, rowY(8), 214, row});
     CheckBoxUpdate = makeCheckBox(main, "CheckBoxUpdate",
                                   QStringLiteral("Poinformuj jeśli bazy mają ponad"), true,
                                   {8, rowY(9), 214, row});
@@ -90,7 +92,7 @@ void SettingsTab::setupUi(QWidget* tab)
     makeLabel(main, nullptr, QStringLiteral("dni"), {268, rowY(9), 40, row});
     // Searching for folder names is not offered; the option stays off and out of sight.
     CheckBox147 = makeCheckBox(main, "CheckBox147", QStringLiteral("Szukaj jako nazw folderów"),
-                               false, {8, rowY(10), 330, row});
+                               false, {8, rowY(10), 214, row});
     CheckBox147->hide();
 
     cbRecursive = makeCheckBox(main, "cbRecursive", QStringLiteral("Przeszukuj podfoldery dysku"),
@@ -114,13 +116,13 @@ void SettingsTab::setupUi(QWidget* tab)
 
     Label81 = makeLabel(main, "Label81",
                         QStringLiteral("Plik modułu skanowania od programu antywirusowego"),
-                        {8, 222, 330, 16});
+                        {8, 222, 330, 15});
     EditAntywirus = makeEdit(main, "EditAntywirus", QString(), {8, 238, 212, 21});
     Button8 = makeButton(main, "Button8", QStringLiteral("Zmień antywirusa"), {224, 237, 114, 23});
     Label74 = makeLabel(main, "Label74",
                         QStringLiteral("Zmień wygląd wybraną skórką. Puste pole - skórka "
                                        "domyślna."),
-                        {right - 4, 222, 340, 16});
+                        {right - 4, 222, 340, 15});
     EditSkin = makeEdit(main, "EditSkin", QString(), {right, 238, 222, 21});
     Button30 = makeButton(main, "Button30", QStringLiteral("Zmień skórkę"),
                           {right + 226, 237, 104, 23});
