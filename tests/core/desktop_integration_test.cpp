@@ -31,13 +31,23 @@ const char* const kAwkwardFolders[] = {
     "single'quote", "a=b 100%", "Mój program 100% \"x\" $y `z` \\w",
 };
 
-// A stand-in for the program: writes each argument it gets on a line of `record`.
-void writeRecorder(const std::filesystem::path& program, const std::filesystem::path& record)
-{
-    std::filesystem::create_directories(program.parent_path());
-    writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + mtl::shellQuoted(record.string()) + "\n");
-    ::chmod(program.c_str(), 0755);
-}
+// A stand-in for the program installed under an awkward folder name, with the folder action
+// pointing at it: it writes each argument it gets on a line of `record`.
+struct InstalledStandIn {
+    explicit InstalledStandIn(const char* folderName)
+        : program(dir.path() / folderName / "miotlarz"), record(dir.path() / "record")
+    {
+        std::filesystem::create_directories(program.parent_path());
+        writeFile(program, "#!/bin/sh\nprintf '%s\\n' \"$@\" > " + mtl::shellQuoted(record.string()) + "\n");
+        ::chmod(program.c_str(), 0755);
+        mtl::installFolderAction(places, program);
+    }
+
+    mtl::test::TempDir dir;
+    std::filesystem::path program;
+    std::filesystem::path record;
+    mtl::DesktopPlaces places{dir.path() / "config", dir.path() / "data"};
+};
 
 std::string waitForRecord(const std::filesystem::path& record)
 {
@@ -70,12 +80,8 @@ TEST(DesktopEntries, EntriesValidateAndStartTheProgramWithTheFolderWhateverItsPa
 {
     for (const char* name : kAwkwardFolders) {
         SCOPED_TRACE(name);
-        mtl::test::TempDir dir;
-        const auto program = dir.path() / name / "miotlarz";
-        const auto record = dir.path() / "record";
-        writeRecorder(program, record);
-        const mtl::DesktopPlaces places{dir.path() / "config", dir.path() / "data"};
-        mtl::installFolderAction(places, program);
+        const InstalledStandIn standIn(name);
+        const auto& [dir, program, record, places] = standIn;
         mtl::installAutostartEntry(places, program);
 
         for (const auto& entry : {places.folderApplication(), places.autostartEntry()}) {
@@ -101,12 +107,8 @@ TEST(DesktopEntries, FolderScriptStartsTheProgramOnTheChosenOrTheShownFolder)
 {
     for (const char* name : kAwkwardFolders) {
         SCOPED_TRACE(name);
-        mtl::test::TempDir dir;
-        const auto program = dir.path() / name / "miotlarz";
-        const auto record = dir.path() / "record";
-        writeRecorder(program, record);
-        const mtl::DesktopPlaces places{dir.path() / "config", dir.path() / "data"};
-        mtl::installFolderAction(places, program);
+        const InstalledStandIn standIn(name);
+        const auto& [dir, program, record, places] = standIn;
         const auto shown = dir.path() / "shown $x";
         std::filesystem::create_directories(shown / "-chosen 'one'");
 
