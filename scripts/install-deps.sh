@@ -13,6 +13,8 @@ packages=(
   xdg-utils
   desktop-file-utils libglib2.0-bin
 )
+# Other scripts name the extra packages they need (scripts/screenshot.sh: a virtual display).
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do
