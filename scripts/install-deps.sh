@@ -15,6 +15,8 @@ packages=(
   desktop-file-utils libglib2.0-bin
   dbus-daemon
 )
+# Other scripts name the extra packages they need (scripts/screenshot.sh: a virtual display).
+packages+=("$@")
 
 missing=()
 for package in "${packages[@]}"; do

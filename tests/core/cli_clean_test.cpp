@@ -4,6 +4,7 @@
 // nothing, a file that cannot be deleted, the exit status. Also how the stored settings and
 // the mode names are read.
 #include "core/platform/fileregistry.h"
+#include "core/platform/programfolder.h"
 #include "core/platform/registry.h"
 #include "core/results/cleansettings.h"
 #include "support/fakes.h"
@@ -287,6 +288,7 @@ TEST_F(CliClean, UsageErrorsAreStatusTwoAndHelpIsStatusZero)
         {"--masks", (base / "absent.dat").string(), root.string()},
         {"--no-backup", "--backup-dir", (base / "bak").string(), root.string()},
         {"--log-dir", "", root.string()},
+        {"--stored-folder", root.string()},
     };
     const auto before = treeOf(base);
     for (const auto& args : usageErrors) {
@@ -334,6 +336,10 @@ TEST_F(CliClean, RefusalsBeforeAnythingIsChangedAreStatusOne)
         {"mode list missing", [this] { fs::remove(program / "Filtry" / "filtr_a1.dat"); }, {}, "filtr_a1.dat"},
         {"threshold not a number", [this] { store("Skanowan", {{"RozmiarIgnoral", "2,5 MB"}}); }, {}, "2,5 MB"},
         {"no mode checked", [this] { store("Ustawienia", {{"Bezpieczny", "0"}}); }, {}, "--mode"},
+        {"no folder stored", [this] { store("Monitor", {{"Dysk", ""}}); }, {"--stored-folder"},
+         "no folder to scan is stored"},
+        {"stored folder is the bare root", [this] { store("Monitor", {{"Dysk", "/"}}); }, {"--stored-folder"},
+         "no folder to scan is stored"},
     };
     for (const Case& c : cases) {
         // The program folder and the store as they were.
@@ -342,7 +348,7 @@ TEST_F(CliClean, RefusalsBeforeAnythingIsChangedAreStatusOne)
         c.prepare();
         const auto before = treeOf(root);
         std::vector<std::string> args = c.args;
-        args.push_back(root.string());
+        if (args.empty() || args.back() != "--stored-folder") args.push_back(root.string());
         const CliRun run = clean(args);
         EXPECT_EQ(run.status, 1) << c.name;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << c.name << ": " << run.err;
@@ -406,6 +412,27 @@ TEST_F(CliClean, LinksAndTheBackupSwitch)
     EXPECT_NE(run.out.find("deleted: 2 of 2 files, "), std::string::npos) << run.out;
 }
 
+// The folder the settings store, as the weekly clean takes it: the analysed disk when the
+// settings were saved, the home folder when they never were.
+TEST_F(CliClean, StoredFolderIsTheSavedOneOrTheHomeFolder)
+{
+    store("Monitor", {{"Dysk", root.string() + "/"}, {"Temporary", ""}});
+    CliRun run = clean({"--stored-folder", "--dry-run"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.lines().back(), "total: 3 files, 73000 bytes");
+    EXPECT_NE(run.out.find(at("sub/b.tmp") + "\t70000\n"), std::string::npos) << run.out;
+
+    fs::remove_all(base / "config");
+    store("Skanowan", {{"BAKKatalog", (base / "bak").string() + "/"},
+                       {"LOGKatalog", (base / "log").string() + "/"},
+                       {"RozmiarIgnoral", "100000"}});
+    run = clean({"--stored-folder"}, {"env", "HOME=" + (root / "sub").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("deleted: 2 of 2 files, 70000 bytes"), std::string::npos) << run.out;
+    EXPECT_FALSE(fs::exists(root / "sub" / "b.tmp"));
+    EXPECT_TRUE(fs::exists(root / "a.tmp")) << "only the home folder is cleaned";
+}
+
 TEST_F(CliClean, FolderThatCannotBeListedIsStatusOne)
 {
     const CliRun run = clean({"--dry-run", (root / "missing").string()});
@@ -439,6 +466,12 @@ TEST(CleanSettings, ReadAsTheWindowAppliesThem)
     settings = mtl::readCleanSettings(registry);
     EXPECT_FALSE(mtl::autoIgnoreThreshold(settings).has_value());
     EXPECT_EQ(settings.searchOptions.bits(), 0x6Du);
+
+    EXPECT_EQ(settings.storedFolder, mtl::homeFolder().string() + "/") << "the field's design text";
+    auto monitor = mtl::RegistryKey::open(registry, mtl::Hive::CurrentUser, mtl::programKey("Monitor"), true);
+    EXPECT_EQ(mtl::readCleanSettings(registry).storedFolder, "") << "a key without the value: no folder";
+    monitor.writeString("Dysk", "/srv/dane/");
+    EXPECT_EQ(mtl::readCleanSettings(registry).storedFolder, "/srv/dane/");
 
     for (const char* folder : {"", "/", "//"}) EXPECT_FALSE(mtl::isFolderSet(folder)) << folder;
     EXPECT_TRUE(mtl::isFolderSet("/home/user/bak/"));

@@ -3,6 +3,7 @@
 #include "core/app/settingslayout.h"
 #include "core/common/countertext.h"
 #include "core/common/errors.h"
+#include "core/platform/programfolder.h"
 #include "core/platform/registry.h"
 
 #include <algorithm>
@@ -109,6 +110,9 @@ CleanSettings readCleanSettings(Registry& registry)
     settings.deletedSize = storedOrZero(stats, "SkasowanoMB");
     const auto deleted = RegistryKey::open(registry, Hive::CurrentUser, programKey(kKeyUsunieto), false);
     settings.deletedFiles = storedOrZero(deleted, "ListBox");
+    // The window sets the field from the store only when the key is there.
+    const auto monitor = RegistryKey::open(registry, Hive::CurrentUser, programKey(kKeyMonitor), false);
+    settings.storedFolder = monitor.isOpen() ? monitor.readString("Dysk") : withTrailingSlash(homeFolder().string());
     return settings;
 }
 

@@ -1,8 +1,8 @@
 // The stored settings a clean pass outside the window works with, read the way the window's
 // start-up reads them: the scan mode, the attribute options, the auto-ignore threshold, the
-// backup and log folders, the compression level and the lifetime statistics the log shows.
-// A value that is not stored keeps the window's design state, as it does in the window. Only
-// reading: the store is left as it is.
+// backup and log folders, the stored folder to scan, the compression level and the lifetime
+// statistics the log shows. A value that is not stored keeps the window's design state, as it
+// does in the window. Only reading: the store is left as it is.
 #pragma once
 
 #include "core/backup/backupfile.h"
@@ -31,6 +31,11 @@ struct CleanSettings {
     // Folder texts as stored ("BAKKatalog", "LOGKatalog"); empty when none is set.
     std::string backupFolder;
     std::string logFolder;
+    // The folder the settings tab stores as the analysed disk ("Monitor\Dysk", the field
+    // "Analizowany dysk"): the one folder a saved setting names for scanning, so what a clean
+    // started by no one (a timer) takes. Without the key it is the field's design text, the
+    // home folder and '/'; a stored empty text stays empty (no folder set).
+    std::string storedFolder;
     TCompressionLevel compression = clFastest;
     // Lifetime statistics as stored, "0" for one that is not.
     std::string deletedFiles;  // Usunieto\ListBox

@@ -32,7 +32,7 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: miotlarz-cli clean [--mode NAME | --masks FILE] [--dry-run] [--no-backup]\n"
-    "                          [--backup-dir DIR] [--log-dir DIR] FOLDER\n"
+    "                          [--backup-dir DIR] [--log-dir DIR] FOLDER | --stored-folder\n"
     "       miotlarz-cli clean --help | -h\n"
     "Finds the files below FOLDER that the program's scan finds, with the stored settings\n"
     "(subfolders, attribute options, the auto-ignore threshold) and the program folder's path\n"
@@ -50,6 +50,9 @@ constexpr const char* kUsage =
     "                   stored backup folder; it restores with 'miotlarz-cli archive restore'\n"
     "  --log-dir DIR    write the log (Miotlarz-log <date> <time>.mtl) to DIR instead of the\n"
     "                   stored log folder\n"
+    "  --stored-folder  clean the folder the settings store instead of FOLDER: the analysed\n"
+    "                   disk of the settings tab (\"Analizowany dysk\"), the home folder when\n"
+    "                   the settings were never saved; for the weekly clean\n"
     "A file is deleted only when the archive holds it; when the backup fails nothing is\n"
     "deleted. Entries are removed themselves: a link goes, never what it leads to, and no\n"
     "folder is removed. Each file that stays is named on standard error as\n"
@@ -85,7 +88,8 @@ struct Arguments {
     bool noBackup = false;
     std::optional<std::string> backupDir;
     std::optional<std::string> logDir;
-    std::string folder;
+    bool storedFolder = false;
+    std::string folder;  // empty with --stored-folder
 };
 
 Arguments parse(Args args)
@@ -115,6 +119,8 @@ Arguments parse(Args args)
             parsed.dryRun = true;
         } else if (arg == "--no-backup") {
             parsed.noBackup = true;
+        } else if (arg == "--stored-folder") {
+            parsed.storedFolder = true;
         } else if (arg.starts_with("-") && arg != "-") {
             throw UsageError{"unknown option " + shown(arg)};
         } else {
@@ -126,6 +132,10 @@ Arguments parse(Args args)
     if (parsed.noBackup && parsed.backupDir) throw UsageError{"--no-backup and --backup-dir exclude each other"};
     if (parsed.mode && !mtl::findScanModeByName(*parsed.mode))
         throw UsageError{"unknown scan mode '" + shown(*parsed.mode) + "'"};
+    if (parsed.storedFolder) {
+        if (folder) throw UsageError{"give either FOLDER or --stored-folder"};
+        return parsed;
+    }
     if (!folder || folder->empty()) throw UsageError{"FOLDER missing"};
     parsed.folder = *folder;
     return parsed;
@@ -264,11 +274,19 @@ int run(const Arguments& arguments)
         options.logFolder = chosenFolder(arguments.logDir, settings.logFolder, "log", "--log-dir");
     }
 
+    std::string folder = arguments.folder;
+    if (arguments.storedFolder) {
+        if (!mtl::isFolderSet(settings.storedFolder))
+            throw Refused{"no folder to scan is stored (the settings tab's \"Analizowany dysk\"); save one in "
+                          "the program or give FOLDER"};
+        folder = settings.storedFolder;
+    }
+
     mtl::NoEventPump pump;
     mtl::SystemClock clock;
     ProgressLine progress;
     const mtl::CleanScan scan =
-        mtl::scanForClean(arguments.folder, filters, pump, clock, [&progress](std::size_t found) {
+        mtl::scanForClean(folder, filters, pump, clock, [&progress](std::size_t found) {
             progress.show("scanning: " + std::to_string(found) + " found");
         });
     progress.clear();

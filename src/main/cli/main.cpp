@@ -15,12 +15,14 @@ constexpr std::string_view kUsage =
     "  scan     list the files a scan mode or a mask list finds below a folder\n"
     "  archive  inspect, test, create and restore backup archives (info, list, test, create, restore)\n"
     "  clean    scan a folder as the program does, back the files found up, delete them, write the log\n"
+    "  schedule turn the weekly clean (a systemd user timer) on or off, or show its state\n"
     "'miotlarz-cli COMMAND --help' describes a command.\n"
     "Names are printed with control characters and bytes that are not UTF-8 escaped (\\n, \\t,\n"
     "\\\\, \\xHH); scan and archive list take --null to write each name's exact bytes ended by NUL.\n"
     "exit status: 0 success, 1 failure (also when the output cannot be written, such as a full\n"
     "             device or a closed pipe), 2 usage error; archive list and test: 3 when the\n"
-    "             archive's identity list disagrees with its records\n";
+    "             archive's identity list disagrees with its records; schedule status: 3 when\n"
+    "             the weekly clean is off\n";
 
 int run(const std::vector<std::string_view>& args)
 {
@@ -36,6 +38,7 @@ int run(const std::vector<std::string_view>& args)
     if (args[0] == "scan") return cli::scanCommand(rest);
     if (args[0] == "archive") return cli::archiveCommand(rest);
     if (args[0] == "clean") return cli::cleanCommand(rest);
+    if (args[0] == "schedule") return cli::scheduleCommand(rest);
     cli::errFormat("miotlarz-cli: unknown command '%s'\n", cli::shown(args[0]).c_str());
     cli::err(kUsage);
     return 2;

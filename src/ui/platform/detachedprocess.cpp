@@ -1,11 +1,10 @@
 #include "ui/platform/detachedprocess.h"
 
 #include "core/common/uniquefd.h"
+#include "core/platform/childprocess.h"
 
 #include <cerrno>
-#include <csignal>
 #include <fcntl.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -13,29 +12,6 @@
 extern char** environ;
 
 namespace mtl::ui {
-namespace {
-
-// Spawn attributes and file actions, destroyed with the scope.
-class SpawnSetup {
-public:
-    SpawnSetup()
-    {
-        ::posix_spawnattr_init(&attributes);
-        ::posix_spawn_file_actions_init(&actions);
-    }
-    ~SpawnSetup()
-    {
-        ::posix_spawn_file_actions_destroy(&actions);
-        ::posix_spawnattr_destroy(&attributes);
-    }
-    SpawnSetup(const SpawnSetup&) = delete;
-    SpawnSetup& operator=(const SpawnSetup&) = delete;
-
-    posix_spawnattr_t attributes;
-    posix_spawn_file_actions_t actions;
-};
-
-} // namespace
 
 bool startDetached(std::span<const std::string> argv, const std::string& workingFolder)
 {
@@ -43,20 +19,13 @@ bool startDetached(std::span<const std::string> argv, const std::string& working
     // Everything the forked child uses is prepared here: after fork() in a process with other
     // threads only async-signal-safe work is allowed, and posix_spawnp on Linux is that in
     // practice (it allocates nothing and reports a failed exec to its caller).
-    std::vector<char*> args;
-    args.reserve(argv.size() + 1);
-    for (const auto& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-    args.push_back(nullptr);
+    std::vector<char*> args = argumentVector(argv);
 
     SpawnSetup setup;
     // The program starts in a session of its own, with no signal blocked or ignored the way
-    // this process has them, and with none of this process's descriptors but the standard
-    // three (Qt opens its own close-on-exec, other libraries may not).
-    sigset_t none, all;
-    sigemptyset(&none);
-    sigfillset(&all);
-    ::posix_spawnattr_setsigmask(&setup.attributes, &none);
-    ::posix_spawnattr_setsigdefault(&setup.attributes, &all);
+    // this process has them (the setup's default), and with none of this process's
+    // descriptors but the standard three (Qt opens its own close-on-exec, other libraries may
+    // not).
     ::posix_spawnattr_setflags(&setup.attributes,
                                POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
     ::posix_spawn_file_actions_addclosefrom_np(&setup.actions, STDERR_FILENO + 1);
