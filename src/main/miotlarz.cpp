@@ -1,5 +1,10 @@
-// Miotlarz: the desktop program. Sets up the platform services and the five windows, then
-// runs the event loop until the program is ended.
+// Miotlarz: the desktop program. Sets up the program folder, the platform services and the
+// five windows, then runs the event loop until the program is ended.
+//
+// MIOTLARZ_QUIT_WHEN_IDLE=1 ends the program as soon as the main window's first show is done
+// and the event loop runs, with the usual shut-down: the installation test starts the
+// installed program with it to see it reach its idle state.
+#include "core/app/userprogramfolder.h"
 #include "core/platform/clock.h"
 #include "core/platform/fileregistry.h"
 #include "core/platform/programfolder.h"
@@ -12,8 +17,11 @@
 #include "ui/widgets/pictures.h"
 
 #include <QApplication>
+#include <QTimer>
 
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 #include <exception>
 
 int main(int argc, char** argv)
@@ -30,7 +38,11 @@ int main(int argc, char** argv)
         mtl::SystemClock clock;
         mtl::ui::QtEventPump pump;
         mtl::ui::QtHttpClient http;
-        const mtl::Services services{registry, dialogs, shell, sounds, clock, pump, mtl::programFolder(), http};
+        // An installed program runs in a folder of the user's own, made or brought up to date here.
+        const auto folder = mtl::startInProgramFolder(mtl::chooseProgramFolder(), mtl::askThrough(dialogs));
+        if (!folder.error.empty()) dialogs.message(mtl::programFolderProblem(folder));
+        const mtl::Services services{registry, dialogs, shell, sounds, clock, pump, folder.folder, http,
+                                     mtl::executableFolder()};
 
         mtl::ui::prepareFirstStart(registry);
 
@@ -42,6 +54,8 @@ int main(int argc, char** argv)
         QObject::connect(&program.searchForm(), &TSearchForm::endRequested, &app, &QApplication::quit,
                          Qt::QueuedConnection);
         program.show();
+        if (const char* quit = std::getenv("MIOTLARZ_QUIT_WHEN_IDLE"); quit && std::strcmp(quit, "1") == 0)
+            QTimer::singleShot(0, &app, &QApplication::quit);
         return QApplication::exec();
     } catch (const std::exception& error) {
         mtl::ui::showGeneralError(dialogs, error);

@@ -1,6 +1,7 @@
 // mtl_mon: the disk-cleanliness monitor started at login and by the settings tab's button.
 // Reads its arguments, sets up the stored settings, the desktop's notifications and the start
 // of the main program, and runs one start of the monitor (core/integration/diskmonitor.h).
+#include "core/app/userprogramfolder.h"
 #include "core/integration/diskmonitor.h"
 #include "core/platform/clock.h"
 #include "core/platform/eventpump.h"
@@ -41,7 +42,12 @@ int main(int argc, char** argv)
         mtl::ui::QtShell shell;
         mtl::NoEventPump pump;
         mtl::SystemClock clock;
-        const mtl::MonitorServices services{registry, notifier, shell, pump, clock, mtl::programFolder(),
+        // An installed program's data is in the user's own folder; a newer installed set whose
+        // lists the user edited waits for the program to ask.
+        const auto folder = mtl::startInProgramFolder(
+            mtl::chooseProgramFolder(), [](const mtl::NewerDataSet&) { return mtl::EditedFilesAnswer::Later; });
+        const mtl::MonitorServices services{registry, notifier, shell, pump, clock, folder.folder,
+                                            mtl::executableFolder(),
                                             [](const std::string& line) {
                                                 std::fprintf(stderr, "mtl_mon: %s\n", line.c_str());
                                             }};

@@ -236,7 +236,9 @@ protected:
     }
     std::string load() const { return platform.registry.value(Hive::CurrentUser, kMonitorKey, "Load"); }
     std::string disk() const { return root.string() + "/"; }
-    std::string program() const { return (platform.programFolder() / "miotlarz").string(); }
+    // The executables stand apart from the data, as in an installed program.
+    std::filesystem::path executables() const { return platform.scratch() / "bin"; }
+    std::string program() const { return (executables() / "miotlarz").string(); }
 
     int run(bool now = true, std::int64_t threshold = 1000)
     {
@@ -245,6 +247,7 @@ protected:
         options.thresholdBytes = threshold;
         const mtl::MonitorServices services{platform.registry, notifier,        platform.shell,
                                             platform.pump,     platform.clock,  platform.programFolder(),
+                                            executables(),
                                             [this](const std::string& line) { notes.push_back(line); }};
         return mtl::runDiskMonitor(services, options);
     }
@@ -479,6 +482,7 @@ TEST_F(DiskMonitor, AMissingListEndsTheStartAfterTheCount)
         notes.clear();
         const mtl::MonitorServices services{fresh.registry, notifier,     fresh.shell,
                                             fresh.pump,     fresh.clock,  fresh.programFolder(),
+                                            fresh.programFolder(),
                                             [this](const std::string& line) { notes.push_back(line); }};
         MonitorOptions options;
         options.thresholdBytes = 0;

@@ -220,7 +220,7 @@ TestPlatform::TestPlatform()
 
 Services TestPlatform::services()
 {
-    return Services{registry, dialogs, shell, sounds, clock, pump, programFolder(), *http};
+    return Services{registry, dialogs, shell, sounds, clock, pump, programFolder(), *http, programFolder()};
 }
 
 void TestPlatform::writeFilter(const std::string& name, const std::string& bytes) const

@@ -40,4 +40,12 @@ ProcessRun runProcess(const std::vector<std::string>& argv, const std::filesyste
     return run;
 }
 
+std::vector<std::string> asUnprivileged(std::vector<std::string> argv)
+{
+    if (::geteuid() != 0) return argv;
+    const std::string id = std::to_string(kNobody);
+    argv.insert(argv.begin(), {"setpriv", "--reuid=" + id, "--regid=" + id, "--clear-groups", "--"});
+    return argv;
+}
+
 } // namespace mtl::test

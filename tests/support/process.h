@@ -17,4 +17,9 @@ struct ProcessRun {
 // program's current folder.
 ProcessRun runProcess(const std::vector<std::string>& argv, const std::filesystem::path& workingFolder = {});
 
+// The user "nobody" (65534), for permission checks that root would pass whatever the rights.
+inline constexpr unsigned kNobody = 65534;
+// `argv` run as nobody through setpriv when this is root, as it is otherwise.
+std::vector<std::string> asUnprivileged(std::vector<std::string> argv);
+
 } // namespace mtl::test

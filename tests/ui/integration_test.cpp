@@ -32,7 +32,9 @@ class IntegrationTest : public QObject {
     std::unique_ptr<FormFixture> f;
     std::unique_ptr<TempDir> home;
     std::unique_ptr<ScopedEnv> config, data, cache;
-    std::filesystem::path programFolder;  // the program folder as the window knows it
+    // Where the window's program and its companions are: a folder of its own, as in an
+    // installed program, whose data is in another (the platform's program folder).
+    std::filesystem::path executableFolder;
 
     TSearchForm& form() const { return *f->form; }
     FakeRegistry& registry() const { return f->platform.registry; }
@@ -47,9 +49,9 @@ class IntegrationTest : public QObject {
     }
     void createAt(const std::filesystem::path& folder)
     {
-        programFolder = folder;
+        executableFolder = folder;
         Services services = f->platform.services();
-        services.programFolder = folder;
+        services.executableFolder = folder;
         f->form = std::make_unique<TSearchForm>(services, std::vector<std::string>{});
     }
     void save()
@@ -69,7 +71,7 @@ private slots:
         cache = std::make_unique<ScopedEnv>("XDG_CACHE_HOME", (home->path() / "cache 100%").string());
         // The program answers to a path with blanks and a '%' in it.
         const auto awkward = home->path() / "Mój program 100% \"v9\"";
-        std::filesystem::create_directory_symlink(f->platform.programFolder(), awkward);
+        std::filesystem::create_directory(awkward);
         createAt(awkward);
     }
     void cleanup()
@@ -88,10 +90,10 @@ private slots:
         save();
         QCOMPARE(f->platform.dialogs.texts(), std::vector<std::string>{kSaved});
 
-        const std::string program = (programFolder / "miotlarz").string();
+        const std::string program = (executableFolder / "miotlarz").string();
         QCOMPARE(registry().value(Hive::ClassesRoot, kDirectoryCommand, ""), "\"" + program + "\" \"%1\"");
         QCOMPARE(registry().value(Hive::ClassesRoot, kDriveCommand, ""), "\"" + program + "\" \"%1\"");
-        QCOMPARE(registry().value(Hive::LocalMachine, kRun, "MTL_Mon"), (programFolder / "mtl_mon").string());
+        QCOMPARE(registry().value(Hive::LocalMachine, kRun, "MTL_Mon"), (executableFolder / "mtl_mon").string());
         for (const auto& file : folderFiles()) QVERIFY2(std::filesystem::exists(file), file.c_str());
         for (const auto& entry : {autostartEntry(), folderFiles()[0]}) {
             const auto check = runProcess({"desktop-file-validate", entry.string()});
@@ -102,7 +104,7 @@ private slots:
 
         // The next start shows the autostart as it is stored.
         f->form.reset();
-        createAt(programFolder);
+        createAt(executableFolder);
         QVERIFY(form().settingsTab.CheckBox2->isChecked());
     }
 
@@ -124,7 +126,7 @@ private slots:
         save();
         QCOMPARE(f->platform.dialogs.texts(), std::vector<std::string>{kSaved});
         f->form.reset();
-        createAt(programFolder);
+        createAt(executableFolder);
         QVERIFY(!form().settingsTab.CheckBox2->isChecked());
     }
 
@@ -133,7 +135,7 @@ private slots:
         save();
         f->form.reset();
         const auto moved = home->path() / "moved";
-        std::filesystem::create_directory_symlink(f->platform.programFolder(), moved);
+        std::filesystem::create_directory(moved);
         createAt(moved);
         save();
         QCOMPARE(registry().value(Hive::ClassesRoot, kDriveCommand, ""),
@@ -182,7 +184,7 @@ private slots:
         QCOMPARE(registry().readValue(Hive::CurrentUser, kMonitorKey, "Temporary"), std::optional<std::string>(""));
         QCOMPARE(registry().value(Hive::CurrentUser, kMonitorKey, "Load"), std::string("0"));
         QCOMPARE(f->platform.shell.started.size(), std::size_t(1));
-        QCOMPARE(f->platform.shell.started[0].first, (programFolder / "mtl_mon").string());
+        QCOMPARE(f->platform.shell.started[0].first, (executableFolder / "mtl_mon").string());
         QCOMPARE(f->platform.shell.started[0].second, std::string("--now"));
         QVERIFY(f->platform.dialogs.messages.empty());
     }
@@ -282,8 +284,10 @@ private slots:
         auto* clicked = f->get<QPushButton>(button.toLatin1().constData());
         QVERIFY(clicked);
         form().show();
-        const auto program = f->platform.programFolder() / file.toStdString();
+        const auto program = executableFolder / file.toStdString();
         std::filesystem::remove(program);
+        // One in the program folder is not the program's: that folder holds data only.
+        writeFile(f->platform.programFolder() / file.toStdString(), "#!/bin/sh\n");
 
         clicked->click();
         QCOMPARE(f->platform.dialogs.texts(), std::vector<std::string>{missing.toStdString()});
@@ -296,7 +300,7 @@ private slots:
         clicked->click();
         QCOMPARE(f->platform.dialogs.messages.size(), std::size_t(1));
         QCOMPARE(f->platform.shell.started.size(), std::size_t(1));
-        QCOMPARE(f->platform.shell.started[0].first, (programFolder / file.toStdString()).string());
+        QCOMPARE(f->platform.shell.started[0].first, (executableFolder / file.toStdString()).string());
         QCOMPARE(f->platform.shell.started[0].second, std::string());
         QTRY_VERIFY(form().isMinimized());
     }

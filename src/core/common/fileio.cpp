@@ -61,6 +61,16 @@ int writeAll(int fd, std::string_view bytes)
     return writeAll(fd, std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
 }
 
+void makeFolders(const std::filesystem::path& folder, mode_t mode)
+{
+    std::filesystem::path made;
+    for (const auto& part : folder) {
+        made /= part;
+        if (::mkdir(made.c_str(), mode) == 0 || errno == EEXIST) continue;
+        throw FileError(fileErrorText("Nie można utworzyć folderu", made, errno));
+    }
+}
+
 UniqueFd openFolder(const std::filesystem::path& folder)
 {
     return UniqueFd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));

@@ -33,6 +33,10 @@ std::string fileErrorText(std::string_view what, const std::filesystem::path& fi
 int writeAll(int fd, std::span<const unsigned char> bytes);
 int writeAll(int fd, std::string_view bytes);
 
+// Makes every missing folder of `folder` with the permission bits `mode` (less the creation
+// mask); existing ones are left as they are. Throws FileError naming the folder that failed.
+void makeFolders(const std::filesystem::path& folder, mode_t mode);
+
 // Opens a folder for the *at calls and for syncFolder; empty (errno set) when it cannot.
 UniqueFd openFolder(const std::filesystem::path& folder);
 

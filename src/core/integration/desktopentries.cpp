@@ -14,21 +14,10 @@ namespace {
 
 constexpr std::string_view kFileBase = "miotlarz-miotluj-tutaj.desktop";
 
-// Makes every missing folder of `folder`, new ones private to the user as base folders of
-// the desktop should be.
-void makeFolders(const std::filesystem::path& folder)
-{
-    std::filesystem::path made;
-    for (const auto& part : folder) {
-        made /= part;
-        if (::mkdir(made.c_str(), 0700) == 0 || errno == EEXIST) continue;
-        throw FileError(fileErrorText("Nie można utworzyć folderu", made, errno));
-    }
-}
-
 void install(const std::filesystem::path& file, std::string_view text, mode_t mode)
 {
-    makeFolders(file.parent_path());
+    // New folders private to the user, as base folders of the desktop should be.
+    makeFolders(file.parent_path(), 0700);
     writeFileAtomic(file, text, mode);
 }
 

@@ -281,7 +281,7 @@ int runDiskMonitor(const MonitorServices& services, const MonitorOptions& option
     }
     const std::string folder = actionFolder(findings, outcome.action);
     if (folder.empty()) return status;
-    const std::string program = (services.programFolder / std::string(kMainProgramFile)).string();
+    const std::string program = (services.executableFolder / std::string(kMainProgramFile)).string();
     if (!services.shell.startProgram(program, folder)) {
         note("cannot start " + program);
         return kMonitorFailed;

@@ -23,7 +23,7 @@
 // - "Temporary" is analysed too when it is set and is not the folder "Dysk" names; a file found
 //   by both walks (the cache folder lies below the analysed one) counts once, for "Dysk".
 // - The notification names each folder with hits; its actions start the main program (the file
-//   `miotlarz` of the program folder) with that folder's text as its one argument.
+//   `miotlarz` beside the monitor) with that folder's text as its one argument.
 #pragma once
 
 #include "core/integration/notifier.h"
@@ -136,6 +136,8 @@ struct MonitorServices {
     EventPump& pump;
     const Clock& clock;
     std::filesystem::path programFolder;
+    // The folder of the executables, where the main program is.
+    std::filesystem::path executableFolder;
     // Hears each line the monitor has to say (standard error in mtl_mon).
     std::function<void(const std::string&)> note;
 };

@@ -21,9 +21,9 @@ void deleteQuietly(Delete&& remove)
 
 } // namespace
 
-std::filesystem::path companionProgram(const std::filesystem::path& programFolder, std::string_view name)
+std::filesystem::path companionProgram(const std::filesystem::path& executableFolder, std::string_view name)
 {
-    return programFolder / std::string(name);
+    return executableFolder / std::string(name);
 }
 
 void writeMonitorValues(Registry& registry, std::string_view folder, std::string_view cacheFolder)
@@ -34,9 +34,9 @@ void writeMonitorValues(Registry& registry, std::string_view folder, std::string
     monitor.writeString("Load", "0");
 }
 
-IntegrationTargets IntegrationTargets::forProgramFolder(const std::filesystem::path& programFolder)
+IntegrationTargets IntegrationTargets::forExecutableFolder(const std::filesystem::path& executableFolder)
 {
-    return {companionProgram(programFolder, "miotlarz"), companionProgram(programFolder, "mtl_mon"),
+    return {companionProgram(executableFolder, "miotlarz"), companionProgram(executableFolder, "mtl_mon"),
             DesktopPlaces::fromEnvironment()};
 }
 

@@ -22,8 +22,8 @@ inline constexpr std::string_view kMonitorRunValue = "MTL_Mon";
 // The menu entries' command: the quoted program path, a blank and the quoted placeholder.
 std::string folderMenuCommand(const std::filesystem::path& program);
 
-// A companion program of the program folder ("mtl_mon", "mtl_inst", "mtl_wiz").
-std::filesystem::path companionProgram(const std::filesystem::path& programFolder, std::string_view name);
+// A companion program ("mtl_mon", "mtl_inst", "mtl_wiz"), beside the program's executable.
+std::filesystem::path companionProgram(const std::filesystem::path& executableFolder, std::string_view name);
 // What the disk monitor is started with to analyse at once instead of counting the start.
 inline constexpr std::string_view kMonitorNowOption = "--now";
 
@@ -38,8 +38,8 @@ struct IntegrationTargets {
     std::filesystem::path monitorProgram;  // the disk monitor
     DesktopPlaces places;
 
-    // The programs of `programFolder`, the desktop's places of the current user.
-    static IntegrationTargets forProgramFolder(const std::filesystem::path& programFolder);
+    // The programs of `executableFolder`, the desktop's places of the current user.
+    static IntegrationTargets forExecutableFolder(const std::filesystem::path& executableFolder);
 };
 
 // Ticked: the Run value and the autostart entry name the monitor; unticked: both go (a value

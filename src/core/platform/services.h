@@ -25,6 +25,10 @@ struct Services {
     std::filesystem::path programFolder;  // holds Filtry/, the sounds, the help page
     // Last, with a default, so that code which never goes on line need not name one.
     HttpClient& http = noHttpClient();
+    // The folder of the executables, where the companion programs are. An installed program
+    // runs in a per-user program folder, so this is a folder of its own; where the two are
+    // one (the build tree, tests) it need not be named.
+    std::filesystem::path executableFolder = programFolder;
 
     std::filesystem::path filtersFolder() const { return programFolder / "Filtry"; }
 };

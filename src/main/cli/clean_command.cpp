@@ -160,7 +160,7 @@ std::vector<std::string> chosenMasks(const Arguments& arguments, const mtl::Clea
     const mtl::ScanMode* mode = arguments.mode ? mtl::findScanModeByName(*arguments.mode) : settings.mode;
     if (!mode) throw Refused{"no scan mode is stored; give --mode or --masks"};
     try {
-        return mtl::readLineList(mtl::programFolder() / "Filtry" / std::string(mode->file));
+        return mtl::readLineList(cli::programFolder() / "Filtry" / std::string(mode->file));
     } catch (const mtl::Error& error) {
         throw Refused{error.what()};
     }
@@ -254,7 +254,7 @@ int run(const Arguments& arguments)
     mtl::CleanFilters filters;
     filters.masks = chosenMasks(arguments, settings);
     try {
-        mtl::readIgnoreLists(mtl::programFolder() / "Filtry", filters);
+        mtl::readIgnoreLists(cli::programFolder() / "Filtry", filters);
     } catch (const mtl::Error& error) {
         throw Refused{std::string(error.what()) + "; without the ignore lists nothing is deleted"};
     }

@@ -113,7 +113,7 @@ std::vector<std::string> modeMasks(std::string_view key)
         for (const auto& m : mtl::scanModes()) known += " " + std::string(m.key);
         throw UsageError{"unknown scan mode '" + shown(key) + "'; the modes are:" + known};
     }
-    return mtl::readLineList(mtl::programFolder() / "Filtry" / std::string(mode->file));
+    return mtl::readLineList(cli::programFolder() / "Filtry" / std::string(mode->file));
 }
 
 // Raised from the report handler to end the walk once standard output cannot be written.

@@ -68,7 +68,7 @@ void SettingsControl::writeSettings()
     writeMonitorValues(registry, toBytes(m_ui.settingsTab.EditDysk->text()),
                        toBytes(m_ui.settingsTab.EditTemporary->text()));
     // The desktop ties, in this order: the monitor's autostart, then the folder menu entries.
-    const auto targets = IntegrationTargets::forProgramFolder(m_services.programFolder);
+    const auto targets = IntegrationTargets::forExecutableFolder(m_services.executableFolder);
     saveAutostart(registry, targets, m_ui.settingsTab.CheckBox2->isChecked());
     saveFolderMenu(registry, targets, m_ui.settingsTab.CheckBox1->isChecked());
 }

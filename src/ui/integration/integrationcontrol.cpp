@@ -57,7 +57,7 @@ void IntegrationControl::Button26Click()
                        toBytes(m_ui.settingsTab.EditTemporary->text()));
     // Started at login the monitor acts on every fourth start only; asked here, it acts now.
     // A missing monitor is not reported.
-    (void)m_services.shell.startProgram(companionProgram(m_services.programFolder, "mtl_mon").string(),
+    (void)m_services.shell.startProgram(companionProgram(m_services.executableFolder, "mtl_mon").string(),
                                         std::string(kMonitorNowOption));
 }
 
@@ -108,7 +108,7 @@ void IntegrationControl::Button8Click()
 
 void IntegrationControl::startCompanion(std::string_view name, const char* missingMessage)
 {
-    const std::string program = companionProgram(m_services.programFolder, name).string();
+    const std::string program = companionProgram(m_services.executableFolder, name).string();
     struct stat info {};
     if (::stat(program.c_str(), &info) != 0) {
         m_services.dialogs.message({missingMessage, "Błąd      ", MessageIcon::Error, MessageButtons::Ok});
