@@ -5,6 +5,7 @@
 #include "core/common/errors.h"
 #include "core/common/linelist.h"
 #include "core/filters/scanmodes.h"
+#include "core/integration/shellintegration.h"
 #include "core/platform/registry.h"
 #include "core/platform/shell.h"
 #include "core/results/cleansettings.h"
@@ -64,7 +65,7 @@ MonitorOptions parseMonitorArguments(std::span<const std::string_view> args)
         const std::string_view arg = args[i];
         if (arg == "--help" || arg == "-h") {
             options.help = true;
-        } else if (arg == "--now") {
+        } else if (arg == kMonitorNowOption) {
             options.now = true;
         } else if (arg == "--threshold") {
             if (thresholdGiven) throw MonitorUsageError{"give --threshold once"};
@@ -281,7 +282,7 @@ int runDiskMonitor(const MonitorServices& services, const MonitorOptions& option
     }
     const std::string folder = actionFolder(findings, outcome.action);
     if (folder.empty()) return status;
-    const std::string program = (services.executableFolder / std::string(kMainProgramFile)).string();
+    const std::string program = companionProgram(services.executableFolder, kMainProgram).string();
     if (!services.shell.startProgram(program, folder)) {
         note("cannot start " + program);
         return kMonitorFailed;

@@ -51,8 +51,6 @@ inline constexpr std::int64_t kMonitorThresholdBytes = 5 * 1024 * 1024;
 inline constexpr int kMonitorStartsPerAnalysis = 4;
 // How long the notification waits for the user before it is withdrawn and the monitor ends.
 inline constexpr std::chrono::minutes kMonitorNotificationWait{5};
-// The main program's file in the program folder.
-inline constexpr std::string_view kMainProgramFile = "miotlarz";
 
 // Exit statuses of mtl_mon.
 inline constexpr int kMonitorDone = 0;     // nothing to do, or the analysis ran

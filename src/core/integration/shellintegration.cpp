@@ -36,7 +36,7 @@ void writeMonitorValues(Registry& registry, std::string_view folder, std::string
 
 IntegrationTargets IntegrationTargets::forExecutableFolder(const std::filesystem::path& executableFolder)
 {
-    return {companionProgram(executableFolder, "miotlarz"), companionProgram(executableFolder, "mtl_mon"),
+    return {companionProgram(executableFolder, kMainProgram), companionProgram(executableFolder, kMonitorProgram),
             DesktopPlaces::fromEnvironment()};
 }
 

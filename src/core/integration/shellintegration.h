@@ -22,6 +22,10 @@ inline constexpr std::string_view kMonitorRunValue = "MTL_Mon";
 // The menu entries' command: the quoted program path, a blank and the quoted placeholder.
 std::string folderMenuCommand(const std::filesystem::path& program);
 
+// The executables' names.
+inline constexpr std::string_view kMainProgram = "miotlarz";
+inline constexpr std::string_view kMonitorProgram = "mtl_mon";
+
 // A companion program ("mtl_mon", "mtl_inst", "mtl_wiz"), beside the program's executable.
 std::filesystem::path companionProgram(const std::filesystem::path& executableFolder, std::string_view name);
 // What the disk monitor is started with to analyse at once instead of counting the start.

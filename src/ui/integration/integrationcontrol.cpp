@@ -57,7 +57,7 @@ void IntegrationControl::Button26Click()
                        toBytes(m_ui.settingsTab.EditTemporary->text()));
     // Started at login the monitor acts on every fourth start only; asked here, it acts now.
     // A missing monitor is not reported.
-    (void)m_services.shell.startProgram(companionProgram(m_services.executableFolder, "mtl_mon").string(),
+    (void)m_services.shell.startProgram(companionProgram(m_services.executableFolder, kMonitorProgram).string(),
                                         std::string(kMonitorNowOption));
 }
 
