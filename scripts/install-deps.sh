@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the build, the tests and the running program need (xdg-utils
 # opens files and folders on the desktop; the tests check desktop entries with
-# desktop-file-validate and start them with gio), when any is missing.
+# desktop-file-validate and start them with gio; the icon is rendered with Qt SVG, the package
+# is built with dpkg-dev and checked with lintian, appstreamcli and man), when any is missing.
 set -euo pipefail
 
 packages=(
@@ -12,6 +13,7 @@ packages=(
   fd-find findutils
   xdg-utils
   desktop-file-utils libglib2.0-bin
+  qt6-svg-dev dpkg-dev lintian appstream man-db groff-base
 )
 
 missing=()
