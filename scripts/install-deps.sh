@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build, the tests and the running program need (xdg-utils
 # opens files and folders on the desktop; the tests check desktop entries with
 # desktop-file-validate and start them with gio, and run the disk monitor on a private message
-# bus with dbus-daemon), when any is missing.
+# bus with dbus-daemon; the icon is rendered with Qt SVG, the package is built with dpkg-dev
+# and checked with lintian, appstreamcli and man), when any is missing.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
   xdg-utils
   desktop-file-utils libglib2.0-bin
   dbus-daemon
+  qt6-svg-dev dpkg-dev lintian appstream man-db groff-base
 )
 # Other scripts name the extra packages they need (scripts/screenshot.sh: a virtual display).
 packages+=("$@")

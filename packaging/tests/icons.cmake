@@ -1,0 +1,53 @@
+# The rendered icons: one PNG per theme size, each exactly that many pixels square (desktops
+# pick an icon by its folder's size and scale a wrong one blurred); and the renderer refuses
+# an SVG that would give a blank or distorted icon, leaving no file behind.
+# cmake -DRENDER=<mtl-iconrender> -DSVG=<icon> -DICONS=<dir> -DSIZES=<list> -DSCRATCH=<dir> -P icons.cmake
+
+function(png_size file out_width out_height)
+  file(READ ${file} header LIMIT 24 HEX)
+  string(SUBSTRING "${header}" 0 16 signature)
+  string(SUBSTRING "${header}" 24 8 chunk)
+  if(NOT signature STREQUAL "89504e470d0a1a0a" OR NOT chunk STREQUAL "49484452")
+    message(FATAL_ERROR "${file} is not a PNG file")
+  endif()
+  string(SUBSTRING "${header}" 32 8 width)
+  string(SUBSTRING "${header}" 40 8 height)
+  math(EXPR width "0x${width}")
+  math(EXPR height "0x${height}")
+  set(${out_width} ${width} PARENT_SCOPE)
+  set(${out_height} ${height} PARENT_SCOPE)
+endfunction()
+
+foreach(size IN LISTS SIZES)
+  set(png ${ICONS}/${size}x${size}/miotlarz.png)
+  if(NOT EXISTS ${png})
+    message(FATAL_ERROR "missing ${png}: build the miotlarz_packaging target")
+  endif()
+  png_size(${png} width height)
+  if(NOT width EQUAL size OR NOT height EQUAL size)
+    message(FATAL_ERROR "${png} is ${width}x${height}")
+  endif()
+endforeach()
+
+file(REMOVE_RECURSE ${SCRATCH})
+file(MAKE_DIRECTORY ${SCRATCH})
+execute_process(COMMAND ${RENDER} ${SVG} 48 ${SCRATCH}/good.png RESULT_VARIABLE status)
+png_size(${SCRATCH}/good.png width height)
+if(NOT status EQUAL 0 OR NOT width EQUAL 48)
+  message(FATAL_ERROR "the icon did not render at 48 pixels (status ${status})")
+endif()
+
+set(svg_head "<svg xmlns='http://www.w3.org/2000/svg'")
+set(blank "${svg_head} viewBox='0 0 16 16'><rect width='16' height='16' fill='none'/></svg>")
+set(oblong "${svg_head} viewBox='0 0 32 16'><rect width='32' height='16' fill='red'/></svg>")
+set(broken "${svg_head} viewBox='0 0 16 16'><rect width='16'")
+foreach(case blank oblong broken)
+  file(WRITE ${SCRATCH}/${case}.svg "${${case}}")
+  execute_process(COMMAND ${RENDER} ${SCRATCH}/${case}.svg 16 ${SCRATCH}/${case}.png
+                  RESULT_VARIABLE status ERROR_VARIABLE message)
+  if(NOT status EQUAL 1 OR EXISTS ${SCRATCH}/${case}.png)
+    message(FATAL_ERROR "the ${case} SVG was not refused (status ${status})")
+  endif()
+  message(STATUS "${case}: ${message}")
+endforeach()
+file(REMOVE_RECURSE ${SCRATCH})
