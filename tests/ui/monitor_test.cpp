@@ -342,9 +342,14 @@ private slots:
         Setup setup(m_dir->path());
         setup.store("Load", "2");
         FakeNotificationService service(m_bus->address);
+        // The monitor starts the program that stands beside it: a copy of it stands beside the
+        // stand-in.
+        const fs::path monitor = setup.platform.programFolder() / "mtl_mon";
+        fs::copy_file(MTL_MON, monitor);
         QProcess process;
         process.setProcessEnvironment(monitorEnvironment(setup.platform.programFolder(), setup.config, m_bus->address));
-        process.start(QStringLiteral(MTL_MON), {QStringLiteral("--now"), QStringLiteral("--threshold"), QStringLiteral("2999")});
+        process.start(QString::fromStdString(monitor.string()),
+                      {QStringLiteral("--now"), QStringLiteral("--threshold"), QStringLiteral("2999")});
 
         QTRY_COMPARE_WITH_TIMEOUT(service.calls.size(), std::size_t(1), 30000);
         const std::string folder = setup.tree.string() + "/";
