@@ -20,7 +20,9 @@ std::string readFileBytes(const std::filesystem::path& file);
 // one survives a crash once this returns. A new file gets the usual permissions of the
 // process (0666 less its creation mask); a replaced regular file keeps its permission bits.
 // A symbolic link at the target is replaced, never followed. On failure the target is as it
-// was and no temporary file is left. Throws FileError.
+// was and no temporary file is left, except when only the folder's flush after the rename
+// fails: the new file is then in place, but its name may not survive a crash, so FileError is
+// thrown all the same. Throws FileError.
 void writeFileAtomic(const std::filesystem::path& file, std::string_view bytes);
 // The same, the new file getting exactly the permission bits `mode` (less any set-user-ID,
 // set-group-ID and sticky bit), for files that must be executable.

@@ -166,7 +166,15 @@ auto FileRegistry::change(Hive hive, Change&& apply)
     try {
         save(hive);
     } catch (...) {
-        m_tree = std::move(before);
+        // Most failures come before the rename and leave the old file. One in the folder's
+        // flush comes after it: the new file is then in place and is what the next start
+        // loads, so the change stays in memory too.
+        bool onDisk = false;
+        try {
+            onDisk = readFileBytes(hiveFile(hive)) == formatRegistryExport(m_tree, hive);
+        } catch (const FileError&) {
+        }
+        if (!onDisk) m_tree = std::move(before);
         throw;
     }
     return result;
