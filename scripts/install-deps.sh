@@ -2,7 +2,8 @@
 # Installs the Debian 12 packages the build, the tests and the running program need (xdg-utils
 # opens files and folders on the desktop; the tests check desktop entries with
 # desktop-file-validate and start them with gio, and run the disk monitor on a private message
-# bus with dbus-daemon), when any is missing.
+# bus with dbus-daemon; clang with its libFuzzer and sanitizer runtimes builds the fuzz
+# targets' libFuzzer variants, scripts/fuzz.sh), when any is missing.
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
   xdg-utils
   desktop-file-utils libglib2.0-bin
   dbus-daemon
+  clang libclang-rt-14-dev
 )
 
 missing=()
