@@ -17,7 +17,8 @@ packages=(
   dbus-daemon
   qt6-svg-dev dpkg-dev lintian appstream man-db groff-base
 )
-# Other scripts name the extra packages they need (scripts/screenshot.sh: a virtual display).
+# Other scripts name the extra packages they need (scripts/screenshot.sh: a virtual display;
+# scripts/fuzz.sh: clang with its libFuzzer and sanitizer runtimes).
 packages+=("$@")
 
 missing=()

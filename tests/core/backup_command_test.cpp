@@ -2,6 +2,7 @@
 // names within one second, the countdown interval, and the restore dialog's information lines.
 #include "core/backup/backupcommand.h"
 #include "core/backup/archiveformat.h"
+#include "core/backup/archivewalk.h"
 #include "support/fakes.h"
 
 #include <gtest/gtest.h>
@@ -71,6 +72,10 @@ TEST(ArchiveInfoTextTest, IdentityLines)
     EXPECT_EQ(identityLineText("/home/a/x.tmp\t" + date + "=120"), "/home/a/x.tmp z 2026-12-13, 120 bajtów");
     // The date ends at the first "=" after the tab; one in the path stays in the name.
     EXPECT_EQ(identityLineText("/home/a=b/c=d.tmp\t" + date + "=7"), "/home/a=b/c=d.tmp z 2026-12-13, 7 bajtów");
+    // A tab in the path stays in the name: the date follows the last tab, as the command line's
+    // comparison of the list with the restored files reads it too.
+    EXPECT_EQ(identityLineText("/home/a\tb.tmp\t" + date + "=3"), "/home/a\tb.tmp z 2026-12-13, 3 bajtów");
+    EXPECT_EQ(identityListPath("/home/a\tb.tmp\t" + date + "=3"), "/home/a\tb.tmp");
     // A date the file system wrote through the component's own packing reads back the same.
     struct tm when {};
     when.tm_year = 2004 - 1900;

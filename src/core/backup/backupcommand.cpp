@@ -80,7 +80,9 @@ std::string archiveCountsLine(std::int32_t fileCount, std::int32_t totalSize)
 
 std::string identityLineText(std::string_view line)
 {
-    const auto tab = line.find('\t');
+    // The writer puts the path first and the date after the last tab: a path may hold a tab
+    // of its own, the date never does.
+    const auto tab = line.rfind('\t');
     if (tab == std::string_view::npos) return std::string(line);
     const std::string_view name = line.substr(0, tab);
     const auto equals = line.find('=', tab + 1);

@@ -36,8 +36,8 @@ std::optional<int> countdownInterval(std::string_view selected, long long listCo
 std::string archiveCountsLine(std::int32_t fileCount, std::int32_t totalSize);
 
 // One line of the identity list ("path\t<packed date>=<size>") as the restore dialog shows it:
-// "path z <short date>, <size> bajtów". The date ends at the first "=" after the tab, so a
-// path holding "=" is split correctly. A date that cannot be read is shown as it stands; a
+// "path z <short date>, <size> bajtów". The path ends at the last tab (a path may hold a tab)
+// and the date at the first "=" after it, so a path holding "=" is split correctly. A date that cannot be read is shown as it stands; a
 // line without a tab is shown whole.
 std::string identityLineText(std::string_view line);
 
