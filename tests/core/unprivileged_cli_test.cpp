@@ -93,6 +93,21 @@ TEST_F(Unprivileged, AnUnreadableHitMakesTheCleanPassDeleteNothing)
     EXPECT_EQ(entriesIn(base / "bak"), 0u) << "no half-written archive is left";
 }
 
+TEST_F(Unprivileged, AFileThatCannotBeDeletedIsReportedAndTheRestGoes)
+{
+    fs::permissions(tree / "locked.tmp", fs::perms(0666));
+    fs::permissions(tree / "sub", fs::perms(0555));
+    const GuardedRun run = cli({"clean", "--masks", (base / "masks.dat").string(), "--backup-dir",
+                                (base / "bak").string(), "--log-dir", (base / "log").string(), tree.string()});
+    fs::permissions(tree / "sub", fs::perms(0777));
+    ASSERT_FALSE(run.timedOut);
+    EXPECT_EQ(run.status, 1) << run.out << run.err;
+    EXPECT_NE(run.err.find("not deleted: " + (tree / "sub/z.tmp").string()), std::string::npos) << run.err;
+    EXPECT_EQ(readFile(tree / "sub/z.tmp"), "zulu");
+    for (const char* name : {"a.tmp", "locked.tmp"}) EXPECT_FALSE(fs::exists(tree / name)) << name;
+    EXPECT_EQ(entriesIn(base / "bak"), 1u);
+}
+
 TEST_F(Unprivileged, ARestoreIntoAFolderThatCannotBeWrittenWritesNothing)
 {
     // The archive is made by root (or whoever runs the suite), readable by the other user.

@@ -218,7 +218,8 @@ std::map<std::string, std::string> pictureOf(const fs::path& folder, const std::
 }
 
 struct FifoWatch::State {
-    fs::path fifo;
+    fs::path fifo;  // through a descriptor of the FIFO itself: the name may be deleted meanwhile
+    int handle = -1;
     std::atomic<bool> releasing{false};
     std::atomic<bool> opened{false};
     std::thread writer;
@@ -226,7 +227,8 @@ struct FifoWatch::State {
 
 FifoWatch::FifoWatch(fs::path fifo) : m_state(new State)
 {
-    m_state->fifo = std::move(fifo);
+    m_state->handle = ::open(fifo.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC);
+    m_state->fifo = "/proc/self/fd/" + std::to_string(m_state->handle);
     m_state->writer = std::thread([state = m_state] {
         // Waits until a reader opens the FIFO; closed at once, so a reader sees its end.
         const int fd = ::open(state->fifo.c_str(), O_WRONLY | O_CLOEXEC);
@@ -244,6 +246,7 @@ FifoWatch::~FifoWatch()
     const int fd = ::open(m_state->fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     m_state->writer.join();
     if (fd >= 0) ::close(fd);
+    if (m_state->handle >= 0) ::close(m_state->handle);
     delete m_state;
 }
 
