@@ -1,6 +1,7 @@
 #include "core/backup/backupfs.h"
 
 #include "core/backup/archiveformat.h"
+#include "core/common/beneath.h"
 #include "core/common/errors.h"
 #include "core/common/fileio.h"
 
@@ -44,11 +45,48 @@ EntryStatus statusFrom(const struct stat& st)
             static_cast<std::uint32_t>(st.st_gid)};
 }
 
+// A path longer than the kernel takes at once (a very deep folder chain) is reached through
+// its folder, opened a part at a time without following a link on the way; the last name is
+// then looked up below that folder. Empty when the path is not too long or its folder cannot
+// be opened, with errno telling why.
+struct LongPath {
+    UniqueFd folder;
+    std::string name;
+};
+std::optional<LongPath> longPathParts(const fs::path& path)
+{
+    if (errno != ENAMETOOLONG || !path.has_parent_path() || !path.has_filename()) return std::nullopt;
+    int error = 0;
+    LongPath parts{openFolderNoLinks(path.parent_path().native(), error), path.filename().native()};
+    if (!parts.folder) {
+        errno = error;
+        return std::nullopt;
+    }
+    return parts;
+}
+
+int statLong(const fs::path& path, struct stat& st, bool followLink)
+{
+    if (::fstatat(AT_FDCWD, path.c_str(), &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW) == 0) return 0;
+    const auto parts = longPathParts(path);
+    if (!parts) return -1;
+    return ::fstatat(parts->folder.get(), parts->name.c_str(), &st, followLink ? 0 : AT_SYMLINK_NOFOLLOW);
+}
+
+UniqueFd openLong(const fs::path& path, int flags)
+{
+    UniqueFd fd(::open(path.c_str(), flags));
+    if (fd) return fd;
+    const auto parts = longPathParts(path);
+    if (!parts) return fd;
+    return UniqueFd(::openat(parts->folder.get(), parts->name.c_str(), flags));
+}
+
 // Opens a regular file for reading. Other kinds are refused before they can block (a FIFO
 // would wait for a writer) or fail later.
 UniqueFd openRegular(const fs::path& path, struct stat& st)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+    UniqueFd fd = openLong(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd.get() < 0) fail("Nie można otworzyć pliku", path, errno);
     if (::fstat(fd.get(), &st) != 0) fail("Nie można otworzyć pliku", path, errno);
     if (!S_ISREG(st.st_mode)) fail("Nie można otworzyć pliku", path, S_ISDIR(st.st_mode) ? EISDIR : EINVAL);
@@ -306,13 +344,13 @@ public:
     EntryStatus status(const fs::path& path) override
     {
         struct stat st {};
-        if (::stat(path.c_str(), &st) != 0) return {};
+        if (statLong(path, st, true) != 0) return {};
         return statusFrom(st);
     }
     EntryStatus linkStatus(const fs::path& path) override
     {
         struct stat st {};
-        if (::lstat(path.c_str(), &st) != 0) return {};
+        if (statLong(path, st, false) != 0) return {};
         return statusFrom(st);
     }
     std::vector<FolderEntry> listFolder(const fs::path& folder) override
@@ -341,7 +379,7 @@ public:
     }
     std::unique_ptr<SourceFile> openSource(const fs::path& path) override
     {
-        UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
+        UniqueFd fd = openLong(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         if (fd.get() < 0) {
             if (errno == ENOENT || errno == ENOTDIR) return nullptr;
             fail("Nie można otworzyć pliku", path, errno);
@@ -382,6 +420,8 @@ public:
     {
         UniqueFd fd(::open(path.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC));
         error = fd ? 0 : errno;
+        // Too long to be taken at once: opened a part at a time, following no link.
+        if (error == ENAMETOOLONG) fd = openFolderNoLinks(path.native(), error);
         return fd;
     }
     UniqueFd openSubfolder(int folder, const std::string& name, bool followLink, int& error) override
