@@ -23,7 +23,9 @@ class Dialogs;
 class EventPump;
 
 enum TBackupMode { bmAll, bmIncremental };
-enum TCompressionLevel { clFastest, clNone, clDefault, clMax };
+// Fixed to int: a level set from outside may be any ordinal, and the backup refuses one it
+// does not know (error 6) rather than the value being out of the type's range.
+enum TCompressionLevel : int { clFastest, clNone, clDefault, clMax };
 enum TRestoreMode { rmAll, rmNoOverwrite, rmNewer, rmExisting, rmExistingNewer };
 using TPercentage = std::uint8_t;
 

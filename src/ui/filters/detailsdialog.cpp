@@ -66,12 +66,16 @@ DetailsDialogControl::~DetailsDialogControl()
 
 bool DetailsDialogControl::eventFilter(QObject* watched, QEvent* event)
 {
+    // Only mouse events matter here. The labels also report as they are destroyed with the
+    // dialog, when what the pointer holds is no longer a whole TForm8 and must not be used.
+    const QEvent::Type type = event->type();
+    if (type != QEvent::MouseMove && type != QEvent::MouseButtonRelease) return false;
     TForm8* dialog = m_dialog;
     if (!dialog) return false;
-    if (event->type() == QEvent::MouseMove) {
+    if (type == QEvent::MouseMove) {
         if (watched == dialog->Label12) Label12MouseMove();
         if (watched == dialog->Label21) Label21MouseMove();
-    } else if (watched == dialog->LabelWyslijRaport && event->type() == QEvent::MouseButtonRelease &&
+    } else if (watched == dialog->LabelWyslijRaport &&
                static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
         runGuarded(m_services.dialogs, [this] { LabelWyslijRaportClick(); });
         return true;

@@ -24,6 +24,13 @@ CheckListBox::CheckListBox(QWidget* parent, Boxes boxes) : QListWidget(parent), 
     connect(this, &QListWidget::itemClicked, this, &CheckListBox::lineClicked);
 }
 
+CheckListBox::~CheckListBox()
+{
+    // The list's own model empties itself when it goes with the list, after this part of the
+    // object is gone: those watching its changes must not hear that as a change of this list.
+    model()->blockSignals(true);
+}
+
 void CheckListBox::keyPressEvent(QKeyEvent* event)
 {
     handOver();

@@ -23,6 +23,7 @@ class CheckListBox : public QListWidget {
 public:
     enum class Boxes { Shown, None };
     explicit CheckListBox(QWidget* parent = nullptr, Boxes boxes = Boxes::Shown);
+    ~CheckListBox() override;
 
     // Counts the lines still waiting for the view too.
     int count() const { return QListWidget::count() + int(m_waiting.size()); }
