@@ -76,6 +76,14 @@ UniqueFd openFolder(const std::filesystem::path& folder)
     return UniqueFd(::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
+void removeFileQuietly(const std::filesystem::path& file) noexcept
+{
+    const std::string name = file.filename().string();
+    if (name.empty() || name == "." || name == "..") return;
+    const UniqueFd folder = openFolder(file.parent_path());
+    if (folder) (void)::unlinkat(folder.get(), name.c_str(), 0);
+}
+
 int syncFolder(int folderFd)
 {
     if (::fsync(folderFd) == 0 || errno == EINVAL) return 0;

@@ -42,6 +42,11 @@ void makeFolders(const std::filesystem::path& folder, mode_t mode);
 // Opens a folder for the *at calls and for syncFolder; empty (errno set) when it cannot.
 UniqueFd openFolder(const std::filesystem::path& folder);
 
+// Removes one of the program's own files, relative to its opened folder: a link put at the
+// name goes itself (never its target), a folder there is never removed, and a file already
+// gone, or one that cannot be removed, is passed over.
+void removeFileQuietly(const std::filesystem::path& file) noexcept;
+
 // Flushes a folder's entries to disk, so a rename in it survives a crash; 0 or the errno.
 // A file system that cannot flush a folder at all counts as done.
 int syncFolder(int folderFd);

@@ -29,10 +29,6 @@ bool startsWithNoCase(std::string_view text, std::string_view prefix)
     return text.size() >= prefix.size() && equalFoldingCase(text.substr(0, prefix.size()), prefix);
 }
 
-// The program's own downloaded file goes by its name; a link there goes itself, and a
-// folder put at the name is never removed. A file already gone is no failure.
-void removeQuietly(const std::filesystem::path& file) { ::unlink(file.c_str()); }
-
 } // namespace
 
 std::optional<std::string> updateServerBase(std::string_view stored)
@@ -164,7 +160,7 @@ void UpdateCheck::compareStep()
         m_display.setInfo("");
         m_display.setProgressLine("");
         m_display.setProgressBarVisible(false);
-        removeQuietly(infoFile());
+        removeFileQuietly(infoFile());
         return;
     }
     case VersionOrder::Same:
@@ -172,7 +168,7 @@ void UpdateCheck::compareStep()
         m_display.setProgressLineVisible(false);
         m_display.setInfo("\nBaza filtrów jest aktualna");
         m_env.dialogs.message({"Posiadasz aktualną bazę filtrów.", kTitle, MessageIcon::Information, MessageButtons::Ok});
-        removeQuietly(infoFile());
+        removeFileQuietly(infoFile());
         m_display.setInfo("");
         return;
     case VersionOrder::Older:
@@ -247,7 +243,7 @@ void UpdateCheck::installStep()
 {
     m_display.setInfo("\nInstalowanie nowej bazy...");
     verifyInstaller();
-    removeQuietly(infoFile());
+    removeFileQuietly(infoFile());
     // Whether the installer starts or succeeds is its own affair: the restart message follows
     // all the same.
     m_env.shell.startProgramIn(installerFile().string(), {}, (m_env.filtersFolder / "").string());
@@ -257,7 +253,7 @@ void UpdateCheck::installStep()
     m_env.dialogs.message({"Aby można było korzystać z nowej bazy, wymagane jest ponowne uruchomienie Miotlarza.",
                            kTitle, MessageIcon::Warning, MessageButtons::Ok});
     // A removal refused while the installer still runs is of no concern.
-    removeQuietly(installerFile());
+    removeFileQuietly(installerFile());
     m_display.setProgressLineVisible(false);
     m_display.setProgressBarVisible(false);
 }

@@ -21,12 +21,6 @@ void install(const std::filesystem::path& file, std::string_view text, mode_t mo
     writeFileAtomic(file, text, mode);
 }
 
-void removeQuietly(const std::filesystem::path& file) noexcept
-{
-    // unlink removes a link put there in place of the file, never its target.
-    (void)::unlink(file.c_str());
-}
-
 std::string pathText(const std::filesystem::path& path) { return path.string(); }
 
 } // namespace
@@ -168,13 +162,13 @@ void installFolderAction(const DesktopPlaces& places, const std::filesystem::pat
     install(places.folderScript(), script, 0755);
 }
 
-void removeAutostartEntry(const DesktopPlaces& places) noexcept { removeQuietly(places.autostartEntry()); }
+void removeAutostartEntry(const DesktopPlaces& places) noexcept { removeFileQuietly(places.autostartEntry()); }
 
 void removeFolderAction(const DesktopPlaces& places) noexcept
 {
-    removeQuietly(places.folderApplication());
-    removeQuietly(places.serviceMenu());
-    removeQuietly(places.folderScript());
+    removeFileQuietly(places.folderApplication());
+    removeFileQuietly(places.serviceMenu());
+    removeFileQuietly(places.folderScript());
 }
 
 } // namespace mtl
