@@ -373,8 +373,8 @@ TEST(CrashSafetyDeletionLog, NoRoomForEitherLogKeepsTheOldOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(Writers, CrashSafety, ::testing::ValuesIn(writerCases()),
-                         [](const ::testing::TestParamInfo<WriterCase>& info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<WriterCase>& testInfo) {
+                             std::string name = testInfo.param.name;
                              std::erase(name, '-');
                              return name;
                          });

@@ -13,6 +13,7 @@
 #include "core/scan/masks.h"
 #include "core/scan/maskset.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -22,8 +23,14 @@ namespace {
 
 using mtl::fuzz::fail;
 
-constexpr std::size_t kMaxMasks = 200;
-constexpr std::size_t kMaxNames = 64;
+// Every name is tried against every mask twice (the mask's own match and the table), so the
+// cost of an input grows with masks x names; these bounds keep an input to about a thousand
+// pairs, enough for the list order to matter, and the run fast enough for millions of inputs.
+constexpr std::size_t kMaxMasks = 40;
+constexpr std::size_t kMaxNames = 24;
+constexpr std::size_t kMaxMaskNames = 16;  // mask texts also tried as names
+// The table match costs mask length x name length; longer texts are cut to this many bytes.
+constexpr std::size_t kMaxText = 160;
 
 // Whether the parts cover the whole name: the table of "the first t parts cover the first c
 // characters", filled row by row, with no shortcut to get wrong.
@@ -79,7 +86,7 @@ std::vector<std::string> splitNames(std::string_view bytes)
     std::size_t start = 0;
     for (std::size_t i = 0; i <= bytes.size() && names.size() < kMaxNames; ++i) {
         if (i == bytes.size() || bytes[i] == '\0' || bytes[i] == '/') {
-            names.emplace_back(bytes.substr(start, i - start));
+            names.emplace_back(bytes.substr(start, std::min(i - start, kMaxText)));
             start = i + 1;
         }
     }
@@ -115,9 +122,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::size_t nul = bytes.find('\0');
     std::vector<std::string> texts = mtl::parseLineList(bytes.substr(0, nul));
     if (texts.size() > kMaxMasks) texts.resize(kMaxMasks);
+    for (std::string& text : texts)
+        if (text.size() > kMaxText) text.resize(kMaxText);
     std::vector<std::string> names =
         nul == std::string_view::npos ? std::vector<std::string>() : splitNames(bytes.substr(nul + 1));
-    for (const std::string& text : texts) names.push_back(text);
+    for (std::size_t i = 0; i < texts.size() && i < kMaxMaskNames; ++i) names.push_back(texts[i]);
 
     std::vector<mtl::Mask> masks;
     masks.reserve(texts.size());

@@ -116,4 +116,15 @@ IdentityListDifference compareIdentityList(std::span<const std::string> listLine
     return difference;
 }
 
+std::optional<std::unordered_set<std::string>> storedFileNames(BackupFileSystem& files, const std::string& archive)
+{
+    std::unordered_set<std::string> stored;
+    ArchiveWalk walk(files, archive);
+    const auto end = walk.run(ArchiveWalk::Content::Pass, [&stored](const ArchiveRecord& record) {
+        if (!isIdentityRecord(record.name)) stored.insert(record.name);
+    });
+    if (end != ArchiveWalk::End::Complete) return std::nullopt;
+    return stored;
+}
+
 } // namespace mtl::backup

@@ -17,6 +17,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 namespace mtl::backup {
@@ -56,6 +57,11 @@ private:
 
 // Whether a record is the identity list: a restore never writes such a record as a file.
 bool isIdentityRecord(std::string_view name);
+
+// The names of the files an archive holds (its identity list left out), read back from the
+// archive on the disk: what a restore would write, so what a deletion may take after a
+// backup. Nothing when a volume is missing; damage throws as ArchiveWalk::run does.
+std::optional<std::unordered_set<std::string>> storedFileNames(BackupFileSystem& files, const std::string& archive);
 
 // The stored path of an identity list line "PATH<TAB>DATE=SIZE" (the path may hold a tab
 // itself, so the last one separates); the whole line when it has no tab.

@@ -50,6 +50,9 @@ public:
     TBackupFile(const TBackupFile&) = delete;
     TBackupFile& operator=(const TBackupFile&) = delete;
 
+    // The file system the component reads and writes through.
+    backup::BackupFileSystem& fileSystem() const { return m_files; }
+
     // --- Properties ---------------------------------------------------------------------
     std::string Version() const { return "5.00"; }
     void SetVersion(const std::string&) {}  // assigning has no effect

@@ -133,12 +133,10 @@ bool backUp(const CleanScan& scan, const CleanPassOptions& options, EventPump& p
     outcome.archivedFiles = component.FilesDone();
 
     // What a restore would write, read back from the archive on the disk.
-    backup::ArchiveWalk walk(files ? *files : backup::systemFileSystem(), outcome.archive);
     try {
-        const auto end = walk.run(backup::ArchiveWalk::Content::Pass, [&stored](const backup::ArchiveRecord& record) {
-            if (!backup::isIdentityRecord(record.name)) stored.insert(record.name);
-        });
-        if (end != backup::ArchiveWalk::End::Complete) return fail("the archive cannot be read back: a volume is missing");
+        auto names = backup::storedFileNames(files ? *files : backup::systemFileSystem(), outcome.archive);
+        if (!names) return fail("the archive cannot be read back: a volume is missing");
+        stored = std::move(*names);
     } catch (const std::exception& thrown) {
         return fail(std::string("the archive cannot be read back: ") + thrown.what());
     }

@@ -1,5 +1,6 @@
 #include "ui/backup/backupcommands.h"
 
+#include "core/backup/archivewalk.h"
 #include "core/backup/backupcommand.h"
 #include "core/common/timestamp.h"
 #include "core/platform/dialogs.h"
@@ -115,6 +116,15 @@ BackupOutcome BackupControl::backUp(const QStringList& fileSpecs, const QString&
         m_services.sounds.play((m_services.programFolder / "gotowe.wav").string());
     m_ui.left.Label12->setText(QStringLiteral("Kopia zapasowa gotowa..."));
     return outcome;
+}
+
+std::optional<std::unordered_set<std::string>> BackupControl::filesInLastArchive() const
+{
+    try {
+        return backup::storedFileNames(m_form9->Backupfile1.fileSystem(), toBytes(m_ui.hidden.Kopiuj_Do));
+    } catch (const std::exception&) {
+        return std::nullopt;  // damaged on the disk since it was written: it keeps nothing for sure
+    }
 }
 
 void BackupControl::Button3Click()

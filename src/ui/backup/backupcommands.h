@@ -10,6 +10,10 @@
 #include <QObject>
 #include <QStringList>
 
+#include <optional>
+#include <string>
+#include <unordered_set>
+
 class TForm7;
 
 namespace mtl::ui {
@@ -43,6 +47,10 @@ public:
     // the archive component passes up ends the command with an exception.
     BackupOutcome Utwrzkopizapasowpliku1Click();
     BackupOutcome Utwrzkopiwszystkichplikw1Click();
+    // The files the archive made last holds (by their absolute, lexically normal paths), read
+    // back from the disk: a listed entry it does not hold (a FIFO, a link to a folder, a file
+    // that went away) is no file it can give back. Nothing when it cannot be read back.
+    std::optional<std::unordered_set<std::string>> filesInLastArchive() const;
     void Button3Click();  // quick restore
     void Button2Click();  // "Zaawansowane odzyskiwanie"
     void Odzyskajplikizkopiizapas1Click();

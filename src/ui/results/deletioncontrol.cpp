@@ -1,5 +1,6 @@
 #include "ui/results/deletioncontrol.h"
 
+#include "core/backup/filespec.h"
 #include "core/common/flagscope.h"
 #include "core/common/linelist.h"
 #include "core/platform/dialogs.h"
@@ -29,6 +30,8 @@
 
 #include <functional>
 #include <optional>
+#include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -58,14 +61,28 @@ private:
 // keep their numbers; they are taken off before any message runs.
 class FoundListPass final : public PassList {
 public:
+    // With `archived`, a selected entry is deleted only when the archive made before the pass
+    // holds its file.
     FoundListPass(CheckListBox& list, FileDetailsView* view, std::function<void(int removed)> refreshed,
-                  EventPump* pump, qint64 refreshMs = 0)
-        : m_list(list), m_view(view), m_refreshed(std::move(refreshed)), m_pump(pump), m_refreshMs(refreshMs)
+                  EventPump* pump, qint64 refreshMs = 0, const std::unordered_set<std::string>* archived = nullptr)
+        : m_list(list), m_view(view), m_refreshed(std::move(refreshed)), m_pump(pump), m_refreshMs(refreshMs),
+          m_archived(archived)
     {
         m_sinceRefresh.start();
     }
     std::size_t size() const override { return std::size_t(m_list.count()); }
-    bool isSelected(std::size_t row) const override { return m_list.isSelected(int(row)); }
+    bool isSelected(std::size_t row) const override
+    {
+        return m_list.isSelected(int(row)) && (!m_archived || m_archived->contains(backup::expandPath(path(row))));
+    }
+    // Selected entries the archive does not hold: they stay, as files left behind.
+    int selectedButNotArchived() const
+    {
+        int count = 0;
+        for (std::size_t row = 0; row < size(); ++row)
+            if (m_list.isSelected(int(row)) && !isSelected(row)) ++count;
+        return count;
+    }
     std::string path(std::size_t row) const override { return toBytes(m_list.line(int(row))); }
     std::optional<FileDetails> details(std::size_t, const std::string& path) override
     {
@@ -113,6 +130,7 @@ private:
     std::function<void(int removed)> m_refreshed;
     EventPump* m_pump;
     qint64 m_refreshMs;
+    const std::unordered_set<std::string>* m_archived;
     QElapsedTimer m_sinceRefresh;
     std::vector<int> m_waiting;
     int m_removedSinceRefresh = 0;
@@ -148,8 +166,12 @@ void DeletionControl::writeAutosave()
 
 bool DeletionControl::backUpFirst()
 {
+    m_archived.reset();
     if (!m_ui.settingsTab.CheckBox122->isChecked()) return true;
-    if (m_peers.backup.Utwrzkopiwszystkichplikw1Click() == BackupOutcome::Ready) return true;
+    if (m_peers.backup.Utwrzkopiwszystkichplikw1Click() == BackupOutcome::Ready) {
+        m_archived = m_peers.backup.filesInLastArchive();
+        if (m_archived) return true;
+    }
     m_services.dialogs.message({"Kopia zapasowa nie powiodła się !\nŻaden plik nie został usunięty.", "Błąd      ",
                                 MessageIcon::Warning, MessageButtons::Ok});
     return false;
@@ -218,9 +240,12 @@ void DeletionControl::runPass(Pass pass)
     // A command given from a message that runs during the pass waits for the next one.
     const FlagScope running(m_passRunning);
     const bool full = pass == Pass::Full;
+    // What the backup before the pass holds, this pass alone.
+    const std::optional<std::unordered_set<std::string>> archived = std::exchange(m_archived, std::nullopt);
     FoundListPass entries(*m_ui.scanTab.ListBox1, full ? &m_peers.details : nullptr,
                           full ? std::function<void(int)>([this](int n) { countFullDeletions(n); }) : nullptr,
-                          &m_services.pump, m_refreshMs);
+                          &m_services.pump, m_refreshMs, archived ? &*archived : nullptr);
+    m_leftBehind += entries.selectedButNotArchived();
     const PassResult result = runDeletionPass(entries, *m_remover, m_ui.hidden.deletions, options(pass));
     entries.refresh();
     m_leftBehind += int(result.refused.size());
@@ -246,6 +271,7 @@ void DeletionControl::Usuwszystko1Click()
     if (m_passRunning) return;
     if (refuseEmptyFoundList(m_services.dialogs, *m_ui.scanTab.ListBox1)) return;
     m_leftBehind = 0;
+    m_archived.reset();
     writeAutosave();
     if (m_ui.settingsTab.CheckBoxSpeed->isChecked()) {
         switchCountersOff();

@@ -1,7 +1,8 @@
 // Deleting found files from the window: the pass over the selected entries ("Usuń wszystkie
 // zaznaczone pliki"), the quick-delete button, the single-file command, the hidden buttons of
 // the two single-entry deletions, and "Ustaw normalny atrybut". A pass writes the autosave
-// list first and, with automatic backup on, deletes nothing unless the backup is complete.
+// list first and, with automatic backup on, deletes nothing unless the backup is complete,
+// and then only the entries the archive holds.
 // A full deletion records the file for the counters, the log and the report; a fast one
 // (speed mode) only deletes. A file that cannot be deleted stays listed and is not counted.
 #pragma once
@@ -12,6 +13,9 @@
 #include <QObject>
 
 #include <functional>
+#include <optional>
+#include <string>
+#include <unordered_set>
 #include <utility>
 
 namespace mtl::ui {
@@ -88,6 +92,9 @@ private:
     EntryRemover* m_remover;
     qint64 m_refreshMs = 100;  // a click waits no longer than this during a pass
     int m_leftBehind = 0;
+    // The files the backup made for the coming pass holds; a pass after a backup deletes no
+    // entry the archive could not give back (a FIFO, a link to a folder or to nothing).
+    std::optional<std::unordered_set<std::string>> m_archived;
     bool m_passRunning = false;
     std::function<void()> m_stopInfo;
 };
