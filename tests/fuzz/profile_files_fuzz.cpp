@@ -1,8 +1,9 @@
 // Fuzzing the profile reader as the database files use it: the signature Filtry/sygn.dll with
 // the database age taken from its date, the update information file the update check
 // downloads (update.dll) with its version comparison, and the descriptions database
-// Filtry/filtr_descript.dat with the details lookup. Each input is read from a file, as the
-// program reads all three, and from memory; both readings must give the same values.
+// Filtry/filtr_descript.dat with the details lookup. Each input is read from memory, and one
+// in eight from a file as well, as the program reads all three; both readings must give the
+// same values.
 //
 //   profile_files_fuzz [--iterations N] [--seconds S] [--seed K] [FILE or FOLDER]...  (fuzzmain.h)
 #include "fuzzmain.h"
@@ -35,6 +36,17 @@ void checkValue(const std::string& value, std::string_view input)
     if (value.size() > 4 * mtl::kProfileValueLimit) fail("a value longer than the reader's limit", input);
 }
 
+bool sameSignature(const mtl::Signature& a, const mtl::Signature& b)
+{
+    return a.code == b.code && a.mode == b.mode && a.date == b.date && a.key == b.key && a.used == b.used &&
+           a.all == b.all && a.spyware == b.spyware && a.pornware == b.pornware;
+}
+
+bool sameUpdateInfo(const mtl::UpdateInfo& a, const mtl::UpdateInfo& b)
+{
+    return a.mode == b.mode && a.code == b.code && a.size == b.size && a.date == b.date && a.sha256 == b.sha256;
+}
+
 } // namespace
 
 namespace mtl::fuzz {
@@ -57,16 +69,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 {
     static Scratch scratch;
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    const auto file = scratch.root / "sygn.dll";
-    {
-        std::ofstream out(file, std::ios::binary | std::ios::trunc);
-        out.write(bytes.data(), std::streamsize(bytes.size()));
-    }
-
-    const mtl::Signature signature = mtl::readSignature(file);
     const mtl::ProfileFile memory = mtl::ProfileFile::parse(mtl::decodeText(bytes));
-    if (signature.date != memory.readString("sygn", "data") || signature.mode != memory.readString("vers", "mode"))
-        fail("the file and the text read differently", bytes);
+    const mtl::Signature signature = mtl::signatureFrom(memory);
+    const mtl::UpdateInfo info = mtl::updateInfoFrom(memory);
+    // One input in eight also goes through a file, as the program reads all three: the file
+    // reader must give exactly what the text reader gives.
+    if (size % 8 == 0) {
+        const auto file = scratch.root / "sygn.dll";
+        {
+            std::ofstream out(file, std::ios::binary | std::ios::trunc);
+            out.write(bytes.data(), std::streamsize(bytes.size()));
+        }
+        if (!sameSignature(mtl::readSignature(file), signature)) fail("the signature file and text read differently", bytes);
+        if (!sameUpdateInfo(mtl::readUpdateInfo(file), info)) fail("the information file and text read differently", bytes);
+    }
     for (const std::string* value : {&signature.code, &signature.mode, &signature.date, &signature.key,
                                      &signature.used, &signature.all, &signature.spyware, &signature.pornware})
         checkValue(*value, bytes);
@@ -81,7 +97,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const mtl::ConversionError&) {
     }
 
-    const mtl::UpdateInfo info = mtl::readUpdateInfo(file);
     (void)mtl::updateInfoText(info);
     (void)mtl::isSha256Text(info.sha256);
     const auto forward = mtl::comparePublished(info.mode, signature.code);

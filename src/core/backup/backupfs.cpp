@@ -20,6 +20,7 @@ namespace fs = std::filesystem;
 namespace {
 
 constexpr std::size_t kIoBufferSize = 256 * 1024;
+constexpr std::size_t kMinReadBufferSize = 4096;
 // Most restored files are small; a buffer below the allocator's mapping threshold is reused
 // from file to file instead of being mapped and unmapped each time.
 constexpr std::size_t kRestoreBufferSize = 64 * 1024;
@@ -133,11 +134,14 @@ private:
 
 class SystemArchiveReader final : public ReadableFile {
 public:
-    explicit SystemArchiveReader(const fs::path& path) : m_path(path), m_buffer(kIoBufferSize)
+    explicit SystemArchiveReader(const fs::path& path) : m_path(path)
     {
         struct stat st {};
         m_fd = openRegular(path, st);
         m_size = static_cast<std::uint64_t>(st.st_size);
+        // No larger than the archive: looking into a small one (the restore dialog lists and
+        // opens them one after another) costs no quarter-megabyte buffer each time.
+        m_buffer.resize(std::clamp<std::uint64_t>(m_size, kMinReadBufferSize, kIoBufferSize));
     }
     std::size_t read(std::span<unsigned char> into) override
     {

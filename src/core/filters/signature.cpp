@@ -4,9 +4,10 @@
 
 namespace mtl {
 
-Signature readSignature(const std::filesystem::path& file)
+Signature readSignature(const std::filesystem::path& file) { return signatureFrom(ProfileFile::load(file)); }
+
+Signature signatureFrom(const ProfileFile& profile)
 {
-    const ProfileFile profile = ProfileFile::load(file);
     Signature s;
     s.code = profile.readString("vers", "code");
     s.mode = profile.readString("vers", "mode");

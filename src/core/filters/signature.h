@@ -8,6 +8,8 @@
 
 namespace mtl {
 
+class ProfileFile;
+
 inline constexpr std::string_view kDatabaseKey =
     "QW7XRB2TMN5VCP3HZDK8GEF-LS2YTA9NBQ4MXC7PRKWEVAB-31";
 
@@ -23,6 +25,8 @@ struct Signature {
 };
 
 Signature readSignature(const std::filesystem::path& file);
+// The same values from a profile already read.
+Signature signatureFrom(const ProfileFile& profile);
 // The whole text, letter case significant.
 bool signatureKeyMatches(std::string_view key);
 

@@ -58,9 +58,10 @@ VersionOrder comparePublished(std::string_view published, std::string_view insta
     return VersionOrder::Same;
 }
 
-UpdateInfo readUpdateInfo(const std::filesystem::path& file)
+UpdateInfo readUpdateInfo(const std::filesystem::path& file) { return updateInfoFrom(ProfileFile::load(file)); }
+
+UpdateInfo updateInfoFrom(const ProfileFile& profile)
 {
-    const ProfileFile profile = ProfileFile::load(file);
     UpdateInfo info;
     info.mode = profile.readString("vers", "mode");
     info.code = profile.readString("vers", "code");

@@ -16,6 +16,8 @@
 
 namespace mtl {
 
+class ProfileFile;
+
 class Dialogs;
 class EventPump;
 class Shell;
@@ -52,6 +54,8 @@ struct UpdateInfo {
     std::string sha256;  // [vers] sha256: the installer's checksum
 };
 UpdateInfo readUpdateInfo(const std::filesystem::path& file);
+// The same values from a profile already read.
+UpdateInfo updateInfoFrom(const ProfileFile& profile);
 // The three lines of the information area.
 std::string updateInfoText(const UpdateInfo& info);
 // 64 hexadecimal digits, either case.
