@@ -6,7 +6,10 @@
 // buffer stops it, and it checks after every input that nothing was written outside the
 // destination and that no temporary file was left behind.
 //
-//   backup_archive_fuzz [--seconds S] [--iterations N] [--seed X]
+//   backup_archive_fuzz [--seconds S] [--iterations N] [--seed X] [FILE or FOLDER]...
+//   backup_archive_fuzz --seeds-to FOLDER   (writes the seed archives' volumes, for a corpus)
+//
+// Files named, or found in folders named, are replayed first, each as a one-volume archive.
 //
 // With MIOTLARZ_LIBFUZZER defined it is a libFuzzer target instead (one volume per input).
 #include "fuzzdriver.h"
@@ -25,6 +28,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -291,10 +295,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
 int main(int argc, char** argv)
 {
-    const mtl::fuzz::FuzzOptions options = mtl::fuzz::parseFuzzOptions(argc, argv, {40, -1, 20240611});
-
     Scratch scratch;
     const std::vector<Volumes> seeds = makeSeeds(scratch);
+    if (argc == 3 && std::string_view(argv[1]) == "--seeds-to") {
+        // Every volume of every seed archive, each a single input of the libFuzzer target.
+        std::vector<std::string> files;
+        for (const Volumes& volumes : seeds) files.insert(files.end(), volumes.begin(), volumes.end());
+        mtl::fuzz::writeSeeds(argv[2], files);
+        return 0;
+    }
+    const mtl::fuzz::FuzzOptions options = mtl::fuzz::parseFuzzOptions(argc, argv, {40, -1, 20240611});
+
+    // The stored inputs (the seed corpus and those that once made the target fail), each as a
+    // single volume, restored both ways.
+    const std::vector<std::string> stored = mtl::fuzz::storedInputs(argc, argv);
+    for (const std::string& input : stored) {
+        for (const bool fullPath : {true, false}) {
+            const std::string error = runOne(scratch, {input}, fullPath);
+            if (!error.empty()) {
+                std::fprintf(stderr, "stored input: %s\n", error.c_str());
+                return 1;
+            }
+        }
+    }
     // The seeds themselves must restore cleanly.
     for (const auto& volumes : seeds) {
         const std::string error = runOne(scratch, volumes, true);
@@ -318,7 +341,8 @@ int main(int argc, char** argv)
         }
         ++done;
     }
-    std::printf("backup_archive_fuzz: %lld inputs in %.1f s, no fault\n", done,
+    std::printf("backup_archive_fuzz: %zu stored inputs replayed, %lld mutated inputs in %.1f s, no fault\n",
+                stored.size(), done,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     return 0;
 }

@@ -1,16 +1,13 @@
 // Fuzzing the readers of the two description databases: the object stream of
 // Filtry/filtr_opisy.dat (the descriptions list) and the profile file Filtry/filtr_descript.dat
 // (the details dialog's lookup). Seeds are made by the program's own writer and from a
-// profile text with every kind of line; a deterministic mutation loop feeds them to the
-// readers, from memory and from a file. Built with the address and undefined-behaviour
-// sanitizers. A reader may refuse an input only with the program's Error (the path to the
-// general error report); anything else, a crash or a read past a buffer, ends the run.
+// profile text with every kind of line; every input goes to both readers, from memory and
+// one in eight from a file. Built with the address and undefined-behaviour sanitizers. A
+// reader may refuse an input only with the program's Error (the path to the general error
+// report); anything else, a crash or a read past a buffer, ends the run.
 //
-//   database_files_fuzz [--seconds S] [--iterations N] [--seed X]
-//
-// With MIOTLARZ_LIBFUZZER defined it is a libFuzzer target instead (both readers per input).
-#include "bytemutator.h"
-#include "fuzzdriver.h"
+//   database_files_fuzz [--iterations N] [--seconds S] [--seed K] [FILE or FOLDER]...  (fuzzmain.h)
+#include "fuzzmain.h"
 
 #include "core/common/errors.h"
 #include "core/common/textcodec.h"
@@ -120,44 +117,25 @@ void runProfile(const Scratch& scratch, const std::string& bytes, bool viaFile)
 
 } // namespace
 
-#ifdef MIOTLARZ_LIBFUZZER
+namespace mtl::fuzz {
+
+// Stream and profile seeds alike go to both readers: a profile made from a stream's bytes
+// and the reverse are damaged files too.
+std::vector<std::string> builtinSeeds()
+{
+    std::vector<std::string> seeds = streamSeeds();
+    for (std::string& seed : profileSeeds()) seeds.push_back(std::move(seed));
+    return seeds;
+}
+
+} // namespace mtl::fuzz
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     static Scratch scratch;
     const std::string bytes(reinterpret_cast<const char*>(data), size);
-    runStream(scratch, bytes, false);
+    // One input in eight goes through a file for each reader, the way the program reads both.
+    runStream(scratch, bytes, size % 8 == 1);
     runProfile(scratch, bytes, size % 8 == 0);
     return 0;
 }
-
-#else
-
-int main(int argc, char** argv)
-{
-    const mtl::fuzz::FuzzOptions options = mtl::fuzz::parseFuzzOptions(argc, argv, {30, -1, 20261213});
-
-    Scratch scratch;
-    const std::vector<std::string> streams = streamSeeds();
-    const std::vector<std::string> profiles = profileSeeds();
-    // The stream seeds themselves must read back.
-    for (const std::string& bytes : streams) (void)mtl::parseDescriptionsStream(bytes);
-
-    mtl::fuzz::ByteMutator mutator(options.seed);
-    const auto start = std::chrono::steady_clock::now();
-    long long done = 0;
-    while (options.more(done, start)) {
-        // Every input goes to both readers: a profile made from a stream's bytes and the
-        // reverse are damaged files too.
-        const std::string bytes = mutator.mutate(done % 2 == 0 ? streams : profiles);
-        // One input in eight goes through a file, the way the program reads both.
-        runStream(scratch, bytes, done % 8 == 0);
-        runProfile(scratch, bytes, done % 8 == 1);
-        ++done;
-    }
-    std::printf("database_files_fuzz: %lld inputs in %.1f s, no fault\n", done,
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    return 0;
-}
-
-#endif

@@ -52,55 +52,16 @@ inline void runOne(std::string_view bytes)
 
 #ifndef MIOTLARZ_LIBFUZZER
 
-namespace mtl::fuzz::detail {
-
-inline std::string readWhole(const std::filesystem::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-// The stored inputs named on the command line, in name order within each folder.
-inline std::vector<std::string> storedInputs(int argc, char** argv)
-{
-    namespace fs = std::filesystem;
-    std::vector<std::string> inputs;
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg.starts_with("--")) {
-            ++i;
-            continue;
-        }
-        std::error_code ec;
-        if (fs::is_directory(arg, ec)) {
-            std::vector<fs::path> files;
-            for (const auto& entry : fs::directory_iterator(arg, ec))
-                if (entry.is_regular_file(ec)) files.push_back(entry.path());
-            std::sort(files.begin(), files.end());
-            for (const auto& file : files) inputs.push_back(readWhole(file));
-        } else if (fs::is_regular_file(arg, ec)) {
-            inputs.push_back(readWhole(arg));
-        }
-    }
-    return inputs;
-}
-
-} // namespace mtl::fuzz::detail
 
 int main(int argc, char** argv)
 {
     using namespace mtl::fuzz;
     if (argc == 3 && std::string_view(argv[1]) == "--seeds-to") {
-        std::filesystem::create_directories(argv[2]);
-        int n = 0;
-        for (const std::string& seed : builtinSeeds()) {
-            std::ofstream out(std::filesystem::path(argv[2]) / ("seed-" + std::to_string(++n)), std::ios::binary);
-            out.write(seed.data(), std::streamsize(seed.size()));
-        }
+        writeSeeds(argv[2], builtinSeeds());
         return 0;
     }
     const FuzzOptions options = parseFuzzOptions(argc, argv, {20, -1, 20261213});
-    std::vector<std::string> seeds = detail::storedInputs(argc, argv);
+    std::vector<std::string> seeds = storedInputs(argc, argv);
     const std::size_t stored = seeds.size();
     for (const std::string& input : seeds) runOne(input);
     for (std::string& seed : builtinSeeds()) {
