@@ -20,6 +20,7 @@
 #include "core/common/errors.h"
 #include "core/platform/eventpump.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -194,11 +195,14 @@ bool somethingOutside(const Scratch& scratch, std::string& what)
     return false;
 }
 
+// What a restore's temporary files are named from.
+constexpr std::string_view kTemporaryPrefix = ".mtl-restore-";
+
 bool temporaryLeft(const Scratch& scratch, std::string& what)
 {
     if (!fs::exists(scratch.destination())) return false;
     for (const auto& entry : fs::recursive_directory_iterator(scratch.destination())) {
-        if (entry.path().filename().string().starts_with(".mtl-restore-")) {
+        if (entry.path().filename().string().starts_with(kTemporaryPrefix)) {
             what = entry.path().string();
             return true;
         }
@@ -271,7 +275,12 @@ std::string runOne(const Scratch& scratch, const Volumes& volumes, bool fullPath
 
     std::string what;
     if (somethingOutside(scratch, what)) return "written outside the destination: " + what;
-    if (temporaryLeft(scratch, what)) return "temporary file left: " + what;
+    // An archive may itself name a file or folder like a restore's temporary file; only an
+    // input without that name can show one left behind.
+    const bool namesTemporary = std::any_of(volumes.begin(), volumes.end(), [](const std::string& volume) {
+        return volume.find(kTemporaryPrefix) != std::string::npos;
+    });
+    if (!namesTemporary && temporaryLeft(scratch, what)) return "temporary file left: " + what;
     fs::remove_all(scratch.destination(), ec);
     return {};
 }
