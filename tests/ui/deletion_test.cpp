@@ -296,6 +296,60 @@ private slots:
         QVERIFY(form().scanTab.ListBox1->isEnabled());
     }
 
+    // A FIFO and a link to a folder match a mask like any file, but no archive can hold them:
+    // after the backup they stay, listed and counted as left behind, while every regular
+    // file the archive holds goes.
+    void entriesTheArchiveCannotHoldStay_data()
+    {
+        QTest::addColumn<bool>("quick");
+        QTest::newRow("pass") << false;
+        QTest::newRow("quick delete") << true;
+    }
+    void entriesTheArchiveCannotHoldStay()
+    {
+        QFETCH(bool, quick);
+        options(false, false, true, false);
+        listTen();
+        const fs::path fifo = w->data() / "kolejka.tmp";
+        const fs::path link = w->data() / "folder.tmp";
+        QCOMPARE(::mkfifo(fifo.c_str(), 0644), 0);
+        fs::create_directories(w->data() / "cel");
+        fs::create_directory_symlink(w->data() / "cel", link);
+        std::vector<std::string> listed = paths;
+        listed.insert(listed.begin() + 3, fifo.string());
+        listed.push_back(link.string());
+        w->listFound(listed);
+        for (int row = 0; row < form().scanTab.ListBox1->count(); ++row) select({row});
+        if (quick)
+            form().left.SpeedButton4->click();
+        else
+            form().menus.Usuwszystko1->trigger();
+        QCOMPARE(w->archives().size(), std::size_t(1));
+        for (const std::string& path : paths) QVERIFY(!fs::exists(path));
+        QCOMPARE(form().scanTab.ListBox1->lines(), ui::toQStringList({fifo.string(), link.string()}));
+        QVERIFY(fs::is_fifo(fs::symlink_status(fifo)));
+        QVERIFY(fs::is_symlink(fs::symlink_status(link)));
+        QVERIFY(fs::is_directory(w->data() / "cel"));
+        QCOMPARE(status(), QStringLiteral("Nie usunięto plików: 2"));
+        QCOMPARE(form().hidden.deletions.deletedCount(), 10);
+    }
+
+    // An archive that cannot be read back once written keeps nothing for sure.
+    void archiveThatCannotBeReadBackDeletesNothing()
+    {
+        options(false, false, true, false);
+        listTen();
+        select({0, 1, 2});
+        w->faults.failOn({mtl::test::backup::Op::OpenArchive, "MtlBackup_"});
+        form().menus.Usuwszystko1->trigger();
+        QCOMPARE(w->archives().size(), std::size_t(1));
+        for (const std::string& path : paths) QVERIFY(fs::exists(path));
+        QCOMPARE(form().scanTab.ListBox1->count(), 10);
+        // The backup itself reported nothing: only the reading back failed.
+        QCOMPARE(w->f.platform.dialogs.texts(), std::vector<std::string>{
+                                                    "Kopia zapasowa nie powiodła się !\nŻaden plik nie został usunięty."});
+    }
+
     void fileThatWillNotGoStaysListed()
     {
         options(true, false, false, false);
