@@ -179,17 +179,19 @@ private:
 // what the seeds were made from. Anything else is a write outside the destination.
 bool somethingOutside(const Scratch& scratch, std::string& what)
 {
+    const std::string root = scratch.root.string() + "/";
+    const std::string destination = scratch.destination().string();
     for (auto it = fs::recursive_directory_iterator(scratch.root); it != fs::recursive_directory_iterator(); ++it) {
-        const fs::path relative = it->path().lexically_relative(scratch.root);
-        const std::string first = relative.begin()->string();
-        if (first == "in" || first == "src" || first == "seeds") {
-            it.disable_recursion_pending();
+        const std::string& path = it->path().native();
+        const std::string_view relative = std::string_view(path).substr(root.size());
+        const std::string_view first = relative.substr(0, relative.find('/'));
+        if (first == "in" || first == "src" || first == "seeds" || path == destination) {
+            it.disable_recursion_pending();  // whatever lies below these may be there
             continue;
         }
-        const std::string path = it->path().string(), destination = scratch.destination().string();
         const bool onTheWay = destination.starts_with(path) && destination[path.size()] == '/';
-        if (onTheWay || path == destination || path.starts_with(destination + "/")) continue;
-        what = it->path().string();
+        if (onTheWay) continue;
+        what = path;
         return true;
     }
     return false;

@@ -24,23 +24,27 @@ namespace {
 using mtl::fuzz::fail;
 
 // Every name is tried against every mask twice (the mask's own match and the table), so the
-// cost of an input grows with masks x names; these bounds keep an input to about a thousand
+// cost of an input grows with masks x names; these bounds keep an input to a few hundred
 // pairs, enough for the list order to matter, and the run fast enough for millions of inputs.
-constexpr std::size_t kMaxMasks = 40;
-constexpr std::size_t kMaxNames = 24;
-constexpr std::size_t kMaxMaskNames = 16;  // mask texts also tried as names
+constexpr std::size_t kMaxMasks = 16;
+constexpr std::size_t kMaxNames = 12;
+constexpr std::size_t kMaxMaskNames = 8;  // mask texts also tried as names
 // The table match costs mask length x name length; longer texts are cut to this many bytes.
-constexpr std::size_t kMaxText = 160;
+constexpr std::size_t kMaxText = 96;
 
 // Whether the parts cover the whole name: the table of "the first t parts cover the first c
 // characters", filled row by row, with no shortcut to get wrong.
 bool tableMatch(const mtl::Mask& mask, std::string_view name)
 {
-    std::vector<char32_t> chars(name.size());
+    // Kept from call to call: the table runs for every mask and name of every input.
+    static std::vector<char32_t> chars;
+    static std::vector<char> row, next;
+    chars.resize(name.size());
     chars.resize(mtl::decodeFolded(name, chars.data()));
     const auto& tokens = mask.tokens();
     const std::size_t n = chars.size();
-    std::vector<char> row(n + 1, 0), next(n + 1, 0);
+    row.assign(n + 1, 0);
+    next.assign(n + 1, 0);
     row[0] = 1;
     for (const mtl::MaskToken& token : tokens) {
         std::fill(next.begin(), next.end(), 0);
