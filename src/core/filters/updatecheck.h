@@ -16,10 +16,9 @@
 
 namespace mtl {
 
-class ProfileFile;
-
 class Dialogs;
 class EventPump;
+class ProfileFile;
 class Shell;
 
 // The built-in update server; the value below overrides it.
