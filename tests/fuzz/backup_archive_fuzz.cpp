@@ -56,8 +56,13 @@ std::string readFile(const fs::path& path)
 class Scratch : public mtl::fuzz::ScratchFolder {
 public:
     Scratch() : ScratchFolder("miotlarz-fuzz") {}
-    fs::path archive() const { return root / "in" / "a.mtb"; }
-    fs::path destination() const { return root / "d1" / "d2" / "d3" / "d4" / "out"; }
+    // Made once: every input uses them several times.
+    const fs::path& archive() const { return m_archive; }
+    const fs::path& destination() const { return m_destination; }
+
+private:
+    fs::path m_archive = root / "in" / "a.mtb";
+    fs::path m_destination = root / "d1" / "d2" / "d3" / "d4" / "out";
 };
 
 Volumes makeSeed(const Scratch& scratch, const std::string& name, mtl::TCompressionLevel level, bool identity,
