@@ -38,11 +38,17 @@ void RegistryTree::createKey(Hive hive, std::string_view key)
 {
     const std::string path = normalizeKeyPath(key);
     if (path.empty()) return;
-    // Parents first, so every prefix of an existing key exists too.
     auto& map = hiveMap(hive);
+    // Folding keeps every byte's place, so the folded prefixes are prefixes of one folded path.
+    const std::string folded = foldCase(path);
+    // Every prefix of an existing key exists too: a key that is there needs nothing more. A
+    // hive file names a key again for each of its sections, and a key path may be long.
+    if (map.contains(folded)) return;
+    // Parents first, so that every prefix of an existing key exists too.
     for (std::size_t end = path.find('\\');; end = path.find('\\', end + 1)) {
-        const std::string prefix = path.substr(0, end);
-        map.try_emplace(foldCase(prefix), Key{prefix, {}});
+        const std::size_t length = end == std::string::npos ? path.size() : end;
+        std::string prefix = folded.substr(0, length);
+        if (!map.contains(prefix)) map.emplace(std::move(prefix), Key{path.substr(0, length), {}});
         if (end == std::string::npos) break;
     }
 }
