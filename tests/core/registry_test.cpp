@@ -40,6 +40,12 @@ void exerciseSemantics(Store& store)
     EXPECT_TRUE(store.deleteKey(Hive::CurrentUser, "software\\kestrava\\miotlarz\\USUNIETO"));
     EXPECT_FALSE(store.keyExists(Hive::CurrentUser, kKey + "\\Sub"));
     EXPECT_TRUE(store.keyExists(Hive::CurrentUser, "SOFTWARE\\Kestrava\\Miotlarz"));
+
+    // A key below a deleted one brings back every missing level, not only its own.
+    store.createKey(Hive::CurrentUser, kKey + "\\Sub\\Deeper");
+    EXPECT_TRUE(store.keyExists(Hive::CurrentUser, kKey));
+    EXPECT_TRUE(store.keyExists(Hive::CurrentUser, kKey + "\\Sub"));
+    EXPECT_TRUE(store.keyExists(Hive::CurrentUser, kKey + "\\SUB\\deeper"));
 }
 
 TEST(RegistryStore, InMemoryTreeSemantics)

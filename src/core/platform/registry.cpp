@@ -3,6 +3,7 @@
 #include "core/common/errors.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace mtl {
 
@@ -41,15 +42,19 @@ void RegistryTree::createKey(Hive hive, std::string_view key)
     auto& map = hiveMap(hive);
     // Folding keeps every byte's place, so the folded prefixes are prefixes of one folded path.
     const std::string folded = foldCase(path);
-    // Every prefix of an existing key exists too: a key that is there needs nothing more. A
-    // hive file names a key again for each of its sections, and a key path may be long.
-    if (map.contains(folded)) return;
-    // Parents first, so that every prefix of an existing key exists too.
-    for (std::size_t end = path.find('\\');; end = path.find('\\', end + 1)) {
-        const std::size_t length = end == std::string::npos ? path.size() : end;
-        std::string prefix = folded.substr(0, length);
-        if (!map.contains(prefix)) map.emplace(std::move(prefix), Key{path.substr(0, length), {}});
-        if (end == std::string::npos) break;
+    std::vector<std::size_t> ends;  // where each level's path ends
+    for (std::size_t end = path.find('\\'); end != std::string::npos; end = path.find('\\', end + 1)) {
+        ends.push_back(end);
+    }
+    ends.push_back(path.size());
+    // Every prefix of an existing key exists too, so the missing levels are those below the
+    // longest existing prefix. Looked for from the deepest level up, a key whose parent is
+    // there costs two look-ups: a hive file names every parent before its children, and a
+    // deep key would otherwise look its whole path up again level by level.
+    std::size_t missing = ends.size();
+    while (missing > 0 && !map.contains(folded.substr(0, ends[missing - 1]))) --missing;
+    for (std::size_t level = missing; level < ends.size(); ++level) {
+        map.emplace(folded.substr(0, ends[level]), Key{path.substr(0, ends[level]), {}});
     }
 }
 
