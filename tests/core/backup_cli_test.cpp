@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #ifdef MIOTLARZ_CLI
 constexpr const char* kCli = MIOTLARZ_CLI;
 #else
@@ -46,7 +48,7 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(fs::exists(kCli)) << kCli;
-    mtl::test::writeFile(dir.path() / "empty-list", "");
+        mtl::test::writeFile(dir.path() / "empty-list", "");
         src = dir.path() / "src";
         fs::create_directories(src / "sub");
         mtl::test::writeFile(src / "a.txt", textBytes(50000));
@@ -145,6 +147,25 @@ TEST_F(BackupCli, SpecsFromAFileEachEndedByNul)
     run = cli(dir, {"create", "--from", (dir.path() / "nie-ma").string(), archive});
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("nie-ma"), std::string::npos) << run.err;
+}
+
+TEST_F(BackupCli, SpecsThatMatchNoFileMakeAnEmptyArchiveAndSaySo)
+{
+    ASSERT_EQ(::mkfifo((src / "fifo").c_str(), 0600), 0);
+    for (const fs::path& spec : {src / "*.nic", src / "nie-ma.txt", src / "fifo", src / "sub"}) {
+        SCOPED_TRACE(spec.string());
+        CliRun run = cli(dir, {"create", "--no-id", archive, spec.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_NE(run.out.find("0 of 0 files stored"), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find("no regular file matched the file specs"), std::string::npos) << run.err;
+        run = cli(dir, {"list", "--null", archive});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, "");
+    }
+    // One stored file is enough to say nothing.
+    const CliRun run = cli(dir, {"create", "--no-id", archive, (src / "a.txt").string(), (src / "*.nic").string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
 }
 
 TEST_F(BackupCli, DamageAndMissingFilesAreStatusOne)

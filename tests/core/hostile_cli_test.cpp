@@ -175,13 +175,14 @@ TEST_F(HostileCli, ScanCleanRestoreAndArchiveOfAFifo)
     }
 
     // An archive of the FIFO alone stores nothing (a FIFO is no file to store, as a name that
-    // matches nothing) and ends at once, the FIFO never opened for reading.
+    // matches nothing), says so, and ends at once, the FIFO never opened for reading.
     {
         const GuardedRun run = cli({"archive", "create", (base() / "bak" / "fifo.mtb").string(),
                                     (t->tree / t->fifo).string()}, 60s);
         ASSERT_FALSE(run.timedOut) << "the backup of a FIFO blocked";
         EXPECT_EQ(run.status, 0) << run.out << run.err;
         EXPECT_NE(run.out.find("0 of 0 files stored"), std::string::npos) << run.out;
+        EXPECT_NE(run.err.find("no regular file matched"), std::string::npos) << run.err;
     }
     EXPECT_FALSE(fifo.openedForReading()) << "a run opened the FIFO for reading";
     EXPECT_EQ(outside(), before);

@@ -77,7 +77,8 @@ constexpr const char* kCreateHelp =
     "usage: miotlarz-cli archive create [--level 1|0|6|9] [--no-id] [--volume-size BYTES]\n"
     "                                   [--title TEXT] [--from FILE] ARCHIVE [SPEC...]\n"
     "Stores the files each SPEC names (a path with wildcards in its last part, \" /s\" at its\n"
-    "end for subfolders too) into ARCHIVE.\n"
+    "end for subfolders too) into ARCHIVE. Only regular files are stored; when no SPEC\n"
+    "matches one, the archive is made empty and a warning says so.\n"
     "  --from FILE        more file patterns from FILE (- for standard input), each ended\n"
     "                     by a NUL byte as `find -print0` writes them; their files are\n"
     "                     stored after those named on the command line\n"
@@ -355,6 +356,9 @@ int createCommand(Args args)
     }
     outFormat("%s: %d of %d files stored, %u bytes\n", shown(archive).c_str(), int(component.FilesDone()),
               int(component.FileCount()), unsigned(static_cast<std::uint32_t>(component.TotalSize())));
+    // An empty archive is a valid one, but seldom what was meant: a mistyped mask, a path that
+    // is gone, or a name that is no regular file (a FIFO, a device) all end here.
+    if (component.FileCount() == 0) printError("warning: no regular file matched the file specs; the archive holds none");
     return 0;
 }
 
