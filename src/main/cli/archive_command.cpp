@@ -358,7 +358,8 @@ int createCommand(Args args)
               int(component.FileCount()), unsigned(static_cast<std::uint32_t>(component.TotalSize())));
     // An empty archive is a valid one, but seldom what was meant: a mistyped mask, a path that
     // is gone, or a name that is no regular file (a FIFO, a device) all end here.
-    if (component.FileCount() == 0) printError("warning: no regular file matched the file specs; the archive holds none");
+    if (component.FileCount() == 0)
+        printError("warning: no regular file matched the file specs; the archive holds none");
     return 0;
 }
 
